@@ -1,0 +1,42 @@
+#include "BuiltInMessages.h"
+
+namespace BuiltInMessages {
+
+MsgLangRes loginWindow() {
+    return {
+        {"StrTitle", "Login Error"},
+        {"StrPasswordWrong", "User name or password is not valid !"},
+        {"StrAuthDescriptions", "Descriptions"},
+        {"StrAuthCourses", "Courses"},
+        {"StrAuthEmployee", "Employee"},
+        {"StrAuthTrainingEvents", "Training Events"},
+        {"StrAuthTrainingCalendar", "Training Calendar"},
+        {"StrAuthTrainingRequests", "Training Requests"},
+        {"StrAuthQuiz", "Quiz"},
+    };
+}
+
+MsgLangRes mainWindow() {
+    return {
+        {"StrAuthDescriptions", "Descriptions"},
+        {"StrAuthCourses", "Courses"},
+        {"StrAuthEmployee", "Employee"},
+        {"StrAuthTrainingEvents", "Training Events"},
+        {"StrAuthTrainingCalendar", "Training Calendar"},
+        {"StrAuthTrainingRequests", "Training Requests"},
+        {"StrAuthQuiz", "Quiz"},
+        {"StrAuthNone", "None"},
+        {"StrAuthReadonly", "Read only"},
+        {"StrAuthInsert", "Insert"},
+        {"StrAuthUpdate", "Update"},
+        {"StrAuthInsertDelete", "Insert/Delete"},
+        {"StrAccessdenied", "Access denied!"},
+        {"StrThisrecordwillbedeleted", "This record will be deleted, are you sure?"},
+        {"StrPlanned", "Planned"},
+        {"StrDelayed", "Delayed"},
+        {"StrCompleted", "Completed"},
+        {"StrCanceled", "Canceled"},
+    };
+}
+
+} // namespace BuiltInMessages

@@ -1,0 +1,143 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTextStream>
+
+namespace {
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+} // namespace
+
+IniFile::IniFile(const QString& path) { load(path); }
+
+bool IniFile::load(const QString& path) {
+    sections_.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    // Files written by hand on older systems may be in a legacy 8-bit code page; UTF-8 is
+    // tried first and Latin-1 is the fallback, so no byte is ever dropped.
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        text = QString::fromLatin1(bytes);
+    parse(text);
+    return true;
+}
+
+void IniFile::parse(const QString& text) {
+    sections_.clear();
+    sections_.push_back(Section{});
+    QString content = text;
+    if (content.startsWith(QChar(0xFEFF)))
+        content.remove(0, 1);
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString raw = lines[i];
+        if (raw.endsWith(QLatin1Char('\r')))
+            raw.chop(1);
+        if (i == lines.size() - 1 && raw.isEmpty())
+            break; // the final line break does not start another line
+        const QString trimmed = raw.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            sections_.push_back(Section{trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+            continue;
+        }
+        const qsizetype eq = raw.indexOf(QLatin1Char('='));
+        const bool comment = trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+        if (eq > 0 && !comment && !raw.left(eq).trimmed().isEmpty()) {
+            sections_.back().lines.push_back(Line{raw, raw.left(eq).trimmed(), raw.mid(eq + 1).trimmed()});
+        } else {
+            sections_.back().lines.push_back(Line{raw, {}, {}});
+        }
+    }
+}
+
+QString IniFile::toText() const {
+    QString out;
+    for (const Section& section : sections_) {
+        if (!section.name.isEmpty() || &section != &sections_.front())
+            out += QLatin1Char('[') + section.name + QStringLiteral("]\r\n");
+        for (const Line& line : section.lines) {
+            out += line.key.isEmpty() ? line.raw : line.key + QLatin1Char('=') + line.value;
+            out += QStringLiteral("\r\n");
+        }
+    }
+    return out;
+}
+
+bool IniFile::save(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(toText().toUtf8());
+    return file.commit();
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const {
+    // The first section of a name wins, as with the Windows reader.
+    for (const Section& section : sections_)
+        if (&section != &sections_.front() && sameName(section.name, name))
+            return &section;
+    return nullptr;
+}
+
+IniFile::Section* IniFile::findSection(const QString& name) {
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+const IniFile::Line* IniFile::findLine(const Section& section, const QString& key) {
+    for (const Line& line : section.lines)
+        if (!line.key.isEmpty() && sameName(line.key, key))
+            return &line;
+    return nullptr;
+}
+
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    const Section* s = findSection(section);
+    return s && findLine(*s, key);
+}
+
+QString IniFile::value(const QString& section, const QString& key, const QString& defaultValue) const {
+    const Section* s = findSection(section);
+    if (!s)
+        return defaultValue;
+    const Line* line = findLine(*s, key);
+    return line ? line->value : defaultValue;
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    if (sections_.empty())
+        sections_.push_back(Section{});
+    Section* s = findSection(section);
+    if (!s) {
+        sections_.push_back(Section{section, {}});
+        s = &sections_.back();
+    }
+    for (Line& line : s->lines) {
+        if (!line.key.isEmpty() && sameName(line.key, key)) {
+            line.value = value;
+            return;
+        }
+    }
+    s->lines.push_back(Line{{}, key, value});
+}
+
+QStringList IniFile::sections() const {
+    QStringList names;
+    for (const Section& section : sections_)
+        if (&section != &sections_.front())
+            names << section.name;
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    QStringList names;
+    if (const Section* s = findSection(section))
+        for (const Line& line : s->lines)
+            if (!line.key.isEmpty())
+                names << line.key;
+    return names;
+}
