@@ -1,0 +1,63 @@
+#include "FirstStartAssistant.h"
+
+#include "TFirstAdminDialog.h"
+#include "access/FirstAdministrator.h"
+#include "data/DatabaseError.h"
+#if __has_include("data/SampleDataGenerator.h")
+#include "data/SampleDataGenerator.h"
+#define HAVE_SAMPLE_DATA 1
+#endif
+#include "i18n/BuiltInMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+bool FirstStartAssistant::run(TrainingDatabase& database, const MsgLangRes& texts, QWidget* parent) {
+    if (database.dataSource().backend != Backend::Sqlite)
+        return true;
+    if (FirstAdministrator::usersExist(database.database(), database.dialect()))
+        return true;
+
+    TFirstAdminDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // Screen texts come from the active language; the level text from the main window's table.
+    MsgLangRes rightsTexts = BuiltInMessages::mainWindow();
+    for (const QString& key : texts.keys())
+        if (rightsTexts.contains(key))
+            rightsTexts.setText(key, texts.text(key));
+    FirstAdministrator::create(database.database(), database.dialect(), dialog.password(), rightsTexts);
+    offerSampleData(database, parent);
+    return true;
+}
+
+void FirstStartAssistant::offerSampleData(TrainingDatabase& database, QWidget* parent) {
+#ifndef HAVE_SAMPLE_DATA
+    (void)database; (void)parent;
+#else
+    const auto answer = QMessageBox::question(
+        parent, QStringLiteral("Skillory"),
+        QStringLiteral("The new database is empty. Fill it with sample employees, courses and events to try "
+                       "the program?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    QProgressDialog progress(QStringLiteral("Filling the database with sample data..."), QStringLiteral("Cancel"), 0,
+                             100, parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    SampleDataGenerator generator(database.database(), database.dialect());
+    generator.setProgress([&progress](int percent) {
+        progress.setValue(percent);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    try {
+        generator.generate(SampleScale::Demo);
+    } catch (const DatabaseError& e) {
+        if (!progress.wasCanceled())
+            QMessageBox::warning(parent, QStringLiteral("Skillory"), e.text());
+    }
+#endif
+}
