@@ -63,6 +63,16 @@ int main(int argc, char* argv[]) {
     parser.addOption(noAdminOption);
     parser.process(app);
 
+    QString password;
+    if (!parser.isSet(noAdminOption)) {
+        password = readLine("Password of the administrator \"Admin\": ", true);
+        if (password.isEmpty() || password.size() > PasswordHasher::MaxPasswordLength)
+            return fail(QStringLiteral("The password must have 1 to %1 characters.")
+                            .arg(PasswordHasher::MaxPasswordLength));
+        if (isatty(STDIN_FILENO) && readLine("Repeat the password: ", true) != password)
+            return fail(QStringLiteral("The two passwords differ; nothing was created."));
+    }
+
     TrainingDatabase database(QStringLiteral("CreateDatabase"), parser.value(settingsOption));
     try {
         database.open();
@@ -76,20 +86,21 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QString password;
-    if (!parser.isSet(noAdminOption)) {
-        password = readLine("Password of the administrator \"Admin\": ", true);
-        if (password.isEmpty() || password.size() > PasswordHasher::MaxPasswordLength)
-            return fail(QStringLiteral("The password must have 1 to %1 characters.")
-                            .arg(PasswordHasher::MaxPasswordLength));
-        if (isatty(STDIN_FILENO) && readLine("Repeat the password: ", true) != password)
-            return fail(QStringLiteral("The two passwords differ; nothing was created."));
-    }
-
     try {
-        SchemaInstaller::install(database.database(), database.dialect());
-        QTextStream(stdout) << "Created " << TableCatalogue::tables().size() << " tables." << Qt::endl;
+        const QStringList existing = SchemaInstaller::existingTables(database.database(), database.dialect());
+        if (existing.isEmpty()) {
+            SchemaInstaller::install(database.database(), database.dialect());
+            QTextStream(stdout) << "Created " << TableCatalogue::tables().size() << " tables." << Qt::endl;
+        } else if (existing.size() == qsizetype(TableCatalogue::tables().size())) {
+            QTextStream(stdout) << "The tables exist already." << Qt::endl;
+        } else {
+            return fail(QStringLiteral("The database holds some of the program's tables but not all (%1); "
+                                       "nothing was changed.")
+                            .arg(existing.join(QStringLiteral(", "))));
+        }
         if (!parser.isSet(noAdminOption)) {
+            if (FirstAdministrator::usersExist(database.database(), database.dialect()))
+                return fail(QStringLiteral("The database has users already; no administrator was created."));
             FirstAdministrator::create(database.database(), database.dialect(), password,
                                        BuiltInMessages::mainWindow());
             QTextStream(stdout) << "Created the administrator \"Admin\"." << Qt::endl;

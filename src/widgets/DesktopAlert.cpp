@@ -92,7 +92,9 @@ void DesktopAlert::buildWindow() {
 void DesktopAlert::showAlert(int index, const QString& title, const QString& message) {
     if (index != 0)
         throw std::out_of_range(
-            QStringLiteral("There is no alert with index (%1). The index is out of bounds.").arg(index).toStdString());
+            QStringLiteral("There is no alert with index (%1). The index is out of bounds.")
+                .arg(index)
+                .toStdString());
 
     titleLabel_->setText(title);
     messageLabel_->setText(message);
@@ -115,9 +117,13 @@ void DesktopAlert::closeAlert() {
     window_->hide();
 }
 
-QWidget* DesktopAlert::window() const { return window_.get(); }
+QWidget* DesktopAlert::window() const {
+    return window_.get();
+}
 
-bool DesktopAlert::isShowing() const { return window_->isVisible(); }
+bool DesktopAlert::isShowing() const {
+    return window_->isVisible();
+}
 
 void DesktopAlert::setDisplayTimeMs(int ms) {
     displayTimeMs_ = ms;

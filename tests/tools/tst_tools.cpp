@@ -1,0 +1,80 @@
+// The command-line tools an administrator uses to set up a database.
+#include "TestDatabase.h"
+#include "access/LoginService.h"
+#include "access/PasswordHasher.h"
+#include "app/PasswordProtector.h"
+#include "data/SchemaInstaller.h"
+#include "i18n/BuiltInMessages.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QString& name, const QStringList& arguments, const QByteArray& input) {
+    QProcess process;
+    process.start(QStringLiteral(SKILLORY_BIN_DIR "/") + name, arguments);
+    if (!process.waitForStarted(10000))
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestTools : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SKILLORY_REQUIRE_BACKEND(); }
+
+    void createDatabaseMakesTablesAndAdministrator() {
+        TestDatabase testDb(QStringLiteral("tool"));
+        const QStringList args{QStringLiteral("--settings"), testDb.settingsPath()};
+
+        const Run tooLong = runTool(QStringLiteral("skillory-create-db"), args, "01234567890\n");
+        QVERIFY(tooLong.exitCode != 0);
+        QVERIFY(tooLong.err.contains(QStringLiteral("1 to 10 characters")));
+
+        const Run first = runTool(QStringLiteral("skillory-create-db"), args, "Adm'n1\n");
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        auto conn = testDb.connect(QStringLiteral("check"));
+        QCOMPARE(SchemaInstaller::existingTables(conn->database(), conn->dialect()).size(),
+                 qsizetype(TableCatalogue::tables().size()));
+        const auto admin = LoginService(conn->database(), conn->dialect())
+                               .signIn(QStringLiteral("Admin"), QStringLiteral("Adm'n1"), BuiltInMessages::loginWindow());
+        QVERIFY(admin);
+        QCOMPARE(admin->right(QStringLiteral("StrAuthDescriptions")), QStringLiteral("Insert/Delete"));
+
+        const Run second = runTool(QStringLiteral("skillory-create-db"), args, "other\n");
+        QVERIFY(second.exitCode != 0);
+        QVERIFY(second.err.contains(QStringLiteral("users already")));
+        QVERIFY(LoginService(conn->database(), conn->dialect())
+                    .signIn(QStringLiteral("Admin"), QStringLiteral("Adm'n1"), BuiltInMessages::loginWindow()));
+    }
+
+    void protectedPasswordReadsBackFromTheSettingsFile() {
+        if (TestDatabase::backend() != Backend::Sqlite)
+            QSKIP("needs no database");
+        const Run run = runTool(QStringLiteral("skillory-protect-password"), {}, "s'cret pw\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString line = run.out.trimmed();
+        QVERIFY(line.startsWith(QStringLiteral("Password=") + PasswordProtector::marker()));
+        QVERIFY(!run.out.contains(QStringLiteral("s'cret")));
+        TestDatabase testDb;
+        testDb.writeSettings(QStringLiteral("[SQLServer]\n") + line + QLatin1Char('\n'));
+        LocalSettingsTable table;
+        QCOMPARE(table.readFrom(testDb.settingsPath()).SQLPassword, QStringLiteral("s'cret pw"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTools)
+#include "tst_tools.moc"
