@@ -187,3 +187,63 @@ QString SqlDialect::tableExistsQuery() const {
     return QStringLiteral(
         "SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = 'dbo' AND TABLE_NAME = ?");
 }
+
+QString SqlDialect::selectFirst(const QString& columns, const QString& rest, int n) const {
+    if (backend_ == Backend::SqlServer)
+        return QStringLiteral("SELECT TOP (%1) %2 FROM %3").arg(n).arg(columns, rest);
+    return QStringLiteral("SELECT %1 FROM %2 LIMIT %3").arg(columns, rest).arg(n);
+}
+
+QString SqlDialect::nullSafeEquals(const QString& quotedColumn, int& bindCount) const {
+    switch (backend_) {
+    case Backend::Sqlite:
+        bindCount = 1;
+        return quotedColumn + QStringLiteral(" IS ?");
+    case Backend::PostgreSql:
+        bindCount = 1;
+        return quotedColumn + QStringLiteral(" IS NOT DISTINCT FROM ?");
+    case Backend::SqlServer:
+        break;
+    }
+    bindCount = 2;
+    return QStringLiteral("(%1 = ? OR (%1 IS NULL AND ? IS NULL))").arg(quotedColumn);
+}
+
+QString SqlDialect::insertReturning(const QString& table, const QStringList& quotedColumns,
+                                    const QString& quotedIdentity) const {
+    QStringList marks;
+    for (qsizetype i = 0; i < quotedColumns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString columns = quotedColumns.join(QStringLiteral(", "));
+    if (backend_ == Backend::SqlServer) {
+        if (quotedColumns.isEmpty())
+            return QStringLiteral("INSERT INTO %1 OUTPUT INSERTED.%2 DEFAULT VALUES").arg(table, quotedIdentity);
+        return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%3 VALUES (%4)")
+            .arg(table, columns, quotedIdentity, marks.join(QStringLiteral(", ")));
+    }
+    if (quotedColumns.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(table, quotedIdentity);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+        .arg(table, columns, marks.join(QStringLiteral(", ")), quotedIdentity);
+}
+
+namespace {
+// The row locator each backend offers for tables without a key.
+QString rowLocator(Backend backend) { return backend == Backend::PostgreSql ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
+} // namespace
+
+QString SqlDialect::updateOneRow(const QString& table, const QString& setClause, const QString& condition) const {
+    if (backend_ == Backend::SqlServer)
+        return QStringLiteral("UPDATE TOP (1) %1 SET %2 WHERE %3").arg(table, setClause, condition);
+    const QString locator = rowLocator(backend_);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (SELECT %3 FROM %1 WHERE %4 LIMIT 1)")
+        .arg(table, setClause, locator, condition);
+}
+
+QString SqlDialect::deleteOneRow(const QString& table, const QString& condition) const {
+    if (backend_ == Backend::SqlServer)
+        return QStringLiteral("DELETE TOP (1) FROM %1 WHERE %2").arg(table, condition);
+    const QString locator = rowLocator(backend_);
+    return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %1 WHERE %3 LIMIT 1)")
+        .arg(table, locator, condition);
+}

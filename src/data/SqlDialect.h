@@ -27,6 +27,20 @@ public:
     QString commitTransaction() const;
     QString rollbackTransaction() const;
 
+    // "SELECT <columns> FROM <rest>" limited to the first n rows.
+    QString selectFirst(const QString& columns, const QString& rest, int n) const;
+    // A condition that is true when the column equals the bound value, NULL matching NULL.
+    // Returns the condition and how many times the value must be bound.
+    QString nullSafeEquals(const QString& quotedColumn, int& bindCount) const;
+    // An INSERT that also returns the value of the identity column.
+    QString insertReturning(const QString& table, const QStringList& quotedColumns,
+                            const QString& quotedIdentity) const;
+
+    // UPDATE and DELETE of exactly one row matching `condition`, for tables without a key,
+    // where two rows may hold the same values.
+    QString updateOneRow(const QString& table, const QString& setClause, const QString& condition) const;
+    QString deleteOneRow(const QString& table, const QString& condition) const;
+
     // A query with one bound parameter (the table name) that returns a row when the table exists.
     QString tableExistsQuery() const;
 

@@ -32,6 +32,7 @@ MsgLangRes mainWindow() {
         {"StrAuthInsertDelete", "Insert/Delete"},
         {"StrAccessdenied", "Access denied!"},
         {"StrThisrecordwillbedeleted", "This record will be deleted, are you sure?"},
+        {"StrRequiredFields", "You must enter all required fields ? -->"},
         {"StrPlanned", "Planned"},
         {"StrDelayed", "Delayed"},
         {"StrCompleted", "Completed"},

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/UserPrompt.h"
+
+#include <QStringList>
+#include <deque>
+
+// Answers the data layer's questions from a script and records everything it was shown,
+// as "message: ...", "warning: ..." and "confirm: ..." lines.
+class ScriptedPrompt : public UserPrompt {
+public:
+    void message(const QString& text) override { shown << QStringLiteral("message: ") + text; }
+    void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
+    bool confirm(const QString& text) override {
+        shown << QStringLiteral("confirm: ") + text;
+        if (answers.empty())
+            return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    QStringList shown;
+    std::deque<bool> answers; // Yes when empty
+};
