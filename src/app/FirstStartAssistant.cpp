@@ -3,10 +3,7 @@
 #include "TFirstAdminDialog.h"
 #include "access/FirstAdministrator.h"
 #include "data/DatabaseError.h"
-#if __has_include("data/SampleDataGenerator.h")
 #include "data/SampleDataGenerator.h"
-#define HAVE_SAMPLE_DATA 1
-#endif
 #include "i18n/BuiltInMessages.h"
 
 #include <QApplication>
@@ -33,9 +30,6 @@ bool FirstStartAssistant::run(TrainingDatabase& database, const MsgLangRes& text
 }
 
 void FirstStartAssistant::offerSampleData(TrainingDatabase& database, QWidget* parent) {
-#ifndef HAVE_SAMPLE_DATA
-    (void)database; (void)parent;
-#else
     const auto answer = QMessageBox::question(
         parent, QStringLiteral("Skillory"),
         QStringLiteral("The new database is empty. Fill it with sample employees, courses and events to try "
@@ -55,9 +49,9 @@ void FirstStartAssistant::offerSampleData(TrainingDatabase& database, QWidget* p
     });
     try {
         generator.generate(SampleScale::Demo);
+    } catch (const SampleDataGenerator::Canceled&) {
+        // the generator removed what it had written: the database is empty again
     } catch (const DatabaseError& e) {
-        if (!progress.wasCanceled())
-            QMessageBox::warning(parent, QStringLiteral("Skillory"), e.text());
+        QMessageBox::warning(parent, QStringLiteral("Skillory"), e.text());
     }
-#endif
 }

@@ -3,6 +3,8 @@
 #include "PlaceholderMainWindow.h"
 #include "ProgramFolder.h"
 #include "TSplashForm.h"
+#include "data/DatabaseError.h"
+#include "i18n/BuiltInMessages.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,19 +23,35 @@ int StartUpSequence::run() {
         signedInUser_ = splash.signedInUser();
     }
 
-    dataLayerConnection_ = std::make_unique<TrainingDatabase>(QStringLiteral("TrainingDM"), settingsPath);
-    try {
-        dataLayerConnection_->open();
-    } catch (const ConnectionError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
+    if (!createDataLayer(settingsPath))
         return 1;
-    }
 
     const DataSourceSettings& source = dataLayerConnection_->dataSource();
     const QString where = source.backend == Backend::Sqlite
                               ? QStringLiteral("Embedded database %1").arg(source.database)
                               : QStringLiteral("Database %1 on %2").arg(source.database, source.server);
     PlaceholderMainWindow mainWindow(signedInUser_, where);
+    prompt_.setParent(&mainWindow);
     mainWindow.show();
+    dataModule_->markOverdueEventsDelayed(QDate::currentDate());
     return QApplication::exec();
+}
+
+// The data layer makes its own connection and opens every data set; a failure here is
+// reported and ends the program.
+bool StartUpSequence::createDataLayer(const QString& settingsPath) {
+    messages_ = BuiltInMessages::mainWindow();
+    dataLayerConnection_ = std::make_unique<TrainingDatabase>(QStringLiteral("TrainingDM"), settingsPath);
+    try {
+        dataLayerConnection_->open();
+        dataModule_ = std::make_unique<TTrainingDataModule>(dataLayerConnection_->database(),
+                                                            dataLayerConnection_->dialect(), signedInUser_,
+                                                            messages_, prompt_);
+        return true;
+    } catch (const ConnectionError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
+    } catch (const DatabaseError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
+    }
+    return false;
 }

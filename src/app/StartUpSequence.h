@@ -2,6 +2,9 @@
 
 #include "TrainingDatabase.h"
 #include "access/SignedInUser.h"
+#include "data/TTrainingDataModule.h"
+#include "i18n/MsgLangRes.h"
+#include "widgets/MessageBoxPrompt.h"
 
 #include <memory>
 
@@ -12,6 +15,12 @@ public:
     int run();
 
 private:
+    bool createDataLayer(const QString& settingsPath);
+
     SignedInUser signedInUser_;
+    // The main window's message table, which serves the whole program.
+    MsgLangRes messages_;
+    MessageBoxPrompt prompt_;
     std::unique_ptr<TrainingDatabase> dataLayerConnection_;
+    std::unique_ptr<TTrainingDataModule> dataModule_;
 };

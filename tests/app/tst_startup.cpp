@@ -97,6 +97,21 @@ private slots:
             QCOMPARE(splash.signedInUser().right(key), QStringLiteral("Insert/Delete"));
     }
 
+    void firstStartCanFillSampleData() {
+        TestDatabase testDb;
+        whenModal<TFirstAdminDialog>([](TFirstAdminDialog* dialog) {
+            dialog->passwordBox()->setText(QStringLiteral("pw"));
+            dialog->repeatBox()->setText(QStringLiteral("pw"));
+            dialog->accept();
+            answerSampleDataQuestion(QMessageBox::Yes);
+        });
+        TSplashForm splash(testDb.settingsPath());
+        QVERIFY(splash.FormCreate());
+        auto conn = testDb.connect(QStringLiteral("check"));
+        QVERIFY(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.Employee")).toInt() > 0);
+        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.User")).toInt(), 1);
+    }
+
     void cancelledFirstStartAsksAgainNextTime() {
         TestDatabase testDb;
         whenModal<TFirstAdminDialog>([](TFirstAdminDialog* dialog) { dialog->reject(); });

@@ -1,0 +1,23 @@
+#include "MessageBoxPrompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+QWidget* MessageBoxPrompt::owner() const {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return parent_;
+}
+
+void MessageBoxPrompt::message(const QString& text) {
+    QMessageBox::information(owner(), QApplication::applicationDisplayName(), text);
+}
+
+void MessageBoxPrompt::warning(const QString& text) {
+    QMessageBox::warning(owner(), QApplication::applicationDisplayName(), text);
+}
+
+bool MessageBoxPrompt::confirm(const QString& text) {
+    return QMessageBox::warning(owner(), QApplication::applicationDisplayName(), text,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
