@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int PageSize = 64;
+constexpr int PageSize = 16;
 
 QString concurrencyText() {
     return QStringLiteral("The record was changed by another user after you read it. Your changes are still "

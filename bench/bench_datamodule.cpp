@@ -1,0 +1,182 @@
+// Opens the data layer and walks 1,000 events with their trainees, once on an empty
+// database and once on the "large" sample database, and prints both figures and their
+// ratio. The data layer must cost about the same on both: what it reads follows what is
+// shown, not the size of the tables.
+//
+//   build/bench/bench_datamodule [--large FILE] [--events N]
+//
+// Without --large, bench/data/large.db is used and generated on first use (about a minute).
+#include "access/SignedInUser.h"
+#include "data/SampleDataGenerator.h"
+#include "data/SchemaInstaller.h"
+#include "data/TTrainingDataModule.h"
+#include "data/UserPrompt.h"
+#include "i18n/BuiltInMessages.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+class SilentPrompt : public UserPrompt {
+public:
+    void message(const QString&) override {}
+    void warning(const QString&) override {}
+    bool confirm(const QString&) override { return false; }
+};
+
+QTextStream out(stdout);
+
+long residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+QSqlDatabase openSqlite(const QString& name, const QString& file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open())
+        qFatal("cannot open SQLite");
+    QSqlQuery attach(db);
+    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
+    attach.addBindValue(file);
+    if (!attach.exec())
+        qFatal("cannot attach %s", qPrintable(file));
+    return db;
+}
+
+struct Figures {
+    double openMs = 0;
+    double walkMs = 0;
+    int events = 0;
+    int trainees = 0;
+    long memoryKiB = 0;
+};
+
+Figures measure(const QString& file, int eventsToWalk) {
+    static int round = 0;
+    const QString name = QStringLiteral("bench%1").arg(++round);
+    Figures best;
+    best.openMs = best.walkMs = 1e12;
+    {
+        QSqlDatabase db = openSqlite(name, file);
+        SignedInUser user;
+        const MsgLangRes messages = BuiltInMessages::mainWindow();
+        SilentPrompt prompt;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const long before = residentKiB();
+            QElapsedTimer timer;
+            timer.start();
+            TTrainingDataModule module(db, SqlDialect::of(Backend::Sqlite), user, messages, prompt);
+            const double openMs = timer.nsecsElapsed() / 1e6;
+            const long memory = residentKiB() - before;
+
+            timer.restart();
+            int events = 0;
+            int trainees = 0;
+            DataSet& eventTable = *module.EventTable;
+            DataSet& traineeTable = *module.EventTraineeTable;
+            for (eventTable.first(); !eventTable.eof() && events < eventsToWalk; eventTable.next()) {
+                ++events;
+                (void)eventTable.text(QStringLiteral("CourseName"));
+                for (traineeTable.first(); !traineeTable.eof(); traineeTable.next()) {
+                    (void)traineeTable.text(QStringLiteral("TraineeName"));
+                    ++trainees;
+                }
+            }
+            const double walkMs = timer.nsecsElapsed() / 1e6;
+            best.openMs = std::min(best.openMs, openMs);
+            best.walkMs = std::min(best.walkMs, walkMs);
+            best.events = events;
+            best.trainees = trainees;
+            best.memoryKiB = std::max(best.memoryKiB, memory);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return best;
+}
+
+void report(const char* label, const Figures& f) {
+    out << QStringLiteral("%1  open %2 ms   walk %3 events / %4 trainees in %5 ms   memory +%6 KiB")
+               .arg(QLatin1String(label), -6)
+               .arg(f.openMs, 8, 'f', 2)
+               .arg(f.events, 5)
+               .arg(f.trainees, 6)
+               .arg(f.walkMs, 8, 'f', 2)
+               .arg(f.memoryKiB)
+        << Qt::endl;
+}
+
+void makeLarge(const QString& file) {
+    out << "Generating the large sample database " << file << " (about a minute)..." << Qt::endl;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        QSqlDatabase db = openSqlite(QStringLiteral("generate"), file);
+        SchemaInstaller::install(db, SqlDialect::of(Backend::Sqlite));
+        SampleDataGenerator(db, SqlDialect::of(Backend::Sqlite)).generate(SampleScale::Large);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption largeOption(QStringLiteral("large"), QStringLiteral("The large sample database."),
+                                         QStringLiteral("file"),
+                                         QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db"));
+    const QCommandLineOption eventsOption(QStringLiteral("events"), QStringLiteral("Events to walk."),
+                                          QStringLiteral("n"), QStringLiteral("1000"));
+    parser.addOption(largeOption);
+    parser.addOption(eventsOption);
+    parser.process(app);
+    const int events = parser.value(eventsOption).toInt();
+
+    QTemporaryDir dir;
+    const QString emptyFile = dir.filePath(QStringLiteral("empty.db"));
+    {
+        QSqlDatabase db = openSqlite(QStringLiteral("install"), emptyFile);
+        SchemaInstaller::install(db, SqlDialect::of(Backend::Sqlite));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("install"));
+
+    const QString largeFile = parser.value(largeOption);
+    try {
+        if (!QFile::exists(largeFile))
+            makeLarge(largeFile);
+    } catch (const std::exception& e) {
+        out << "Could not generate the large database: " << e.what() << Qt::endl;
+        QFile::remove(largeFile);
+        return 1;
+    }
+
+    const Figures empty = measure(emptyFile, events);
+    const Figures large = measure(largeFile, events);
+    report("empty", empty);
+    report("large", large);
+    out << QStringLiteral("ratio large/empty: open %1x, memory %2 KiB vs %3 KiB")
+               .arg(large.openMs / std::max(empty.openMs, 0.001), 0, 'f', 2)
+               .arg(large.memoryKiB)
+               .arg(empty.memoryKiB)
+        << Qt::endl;
+    // The empty database has no event to walk, so the walk is given per event.
+    if (large.events > 0)
+        out << QStringLiteral("walk on large: %1 ms per event with its trainees").arg(large.walkMs / large.events, 0, 'f', 3)
+            << Qt::endl;
+    return 0;
+}
