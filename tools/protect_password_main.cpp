@@ -1,36 +1,12 @@
 // Prints the protected form of a database password for the Password line of the
 // [SQLServer] section of localsettings.dat. The password is read from standard input,
 // never from the command line, where other users of the machine could see it.
+#include "CommandLine.h"
 #include "app/PasswordProtector.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
-#include <termios.h>
-#include <unistd.h>
-
-namespace {
-
-QString readPassword() {
-    const bool terminal = isatty(STDIN_FILENO);
-    termios saved{};
-    if (terminal) {
-        std::fputs("Password: ", stderr);
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::fputs("\n", stderr);
-    }
-    return line;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -41,7 +17,7 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 2;
     }
-    const QString password = readPassword();
+    const QString password = CommandLine::readSecret("Password: ");
     try {
         QTextStream(stdout) << "Password=" << PasswordProtector::protect(password) << Qt::endl;
     } catch (const PasswordProtector::Error& e) {

@@ -1,11 +1,12 @@
 // Fills the database named by localsettings.dat with sample training data, for trying the
 // program (demo) or trying it at size (large). An embedded database is created with its
 // tables when missing. Ctrl+C stops the run and removes what it wrote.
-#include "app/ProgramFolder.h"
 #include "app/TrainingDatabase.h"
 #include "data/SampleDataGenerator.h"
 #include "data/SchemaInstaller.h"
 #include "data/Sql.h"
+
+#include "CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,10 +23,6 @@ void onInterrupt(int) {
     interrupted = 1;
 }
 
-int fail(const QString& text) {
-    QTextStream(stderr) << text << Qt::endl;
-    return 1;
-}
 
 } // namespace
 
@@ -36,10 +33,7 @@ int main(int argc, char* argv[]) {
         "Fills an empty Skillory database with sample data. The same scale always gives the same rows.\n"
         "Refuses a database that already holds employees, courses or other training records."));
     parser.addHelpOption();
-    const QCommandLineOption settingsOption(QStringLiteral("settings"),
-                                            QStringLiteral("The settings file (default: localsettings.dat "
-                                                           "in the program folder)."),
-                                            QStringLiteral("file"), ProgramFolder::settingsFile());
+    const QCommandLineOption settingsOption = CommandLine::settingsOption();
     const QCommandLineOption scaleOption(QStringLiteral("scale"),
                                          QStringLiteral("demo (a few dozen employees, the default) or large "
                                                         "(100,000 employees, a million trainee rows)."),
@@ -50,26 +44,20 @@ int main(int argc, char* argv[]) {
 
     const QString scaleText = parser.value(scaleOption).trimmed().toLower();
     if (scaleText != QLatin1String("demo") && scaleText != QLatin1String("large"))
-        return fail(
+        return CommandLine::fail(
             QStringLiteral("Unknown scale \"%1\"; use demo or large.").arg(parser.value(scaleOption)));
     const SampleScale scale = scaleText == QLatin1String("large") ? SampleScale::Large : SampleScale::Demo;
 
     const QString settingsPath = parser.value(settingsOption);
     // A missing file would quietly mean the default database; a typing error should not.
     if (parser.isSet(settingsOption) && !QFileInfo::exists(settingsPath))
-        return fail(QStringLiteral("The settings file %1 does not exist.").arg(settingsPath));
+        return CommandLine::fail(QStringLiteral("The settings file %1 does not exist.").arg(settingsPath));
 
     TrainingDatabase database(QStringLiteral("SampleData"), settingsPath);
     try {
-        database.open();
+        database.openOrCreate();
     } catch (const ConnectionError& e) {
-        if (e.kind() != ConnectionError::Kind::DatabaseMissing)
-            return fail(e.text());
-        try {
-            database.openCreatingFile(database.settingsTable().current());
-        } catch (const ConnectionError& again) {
-            return fail(again.text());
-        }
+        return CommandLine::fail(e.text());
     }
 
     QTextStream out(stdout);
@@ -79,7 +67,7 @@ int main(int argc, char* argv[]) {
         const QSqlDatabase db = database.database();
         if (SchemaInstaller::existingTables(db, database.dialect()).isEmpty()) {
             if (database.dataSource().backend != Backend::Sqlite)
-                return fail(
+                return CommandLine::fail(
                     QStringLiteral("The database %1 has none of the program's tables. Create them first "
                                    "with skillory-create-db.")
                         .arg(database.dataSource().database));
@@ -108,11 +96,11 @@ int main(int argc, char* argv[]) {
     } catch (const SampleDataGenerator::Canceled&) {
         if (terminal)
             out << Qt::endl;
-        return fail(QStringLiteral("Stopped; the rows written so far were removed again."));
+        return CommandLine::fail(QStringLiteral("Stopped; the rows written so far were removed again."));
     } catch (const DatabaseError& e) {
         if (terminal)
             out << Qt::endl;
-        return fail(e.text());
+        return CommandLine::fail(e.text());
     }
 
     const double seconds = double(clock.elapsed()) / 1000.0;
@@ -132,7 +120,7 @@ int main(int argc, char* argv[]) {
                 << QStringLiteral("%1").arg(rows, 9) << Qt::endl;
         }
     } catch (const DatabaseError& e) {
-        return fail(e.text());
+        return CommandLine::fail(e.text());
     }
     out << QStringLiteral("  rows in all").leftJustified(45) << QStringLiteral("%1").arg(total, 9)
         << Qt::endl;

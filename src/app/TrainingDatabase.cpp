@@ -59,6 +59,16 @@ void TrainingDatabase::openCreatingFile(const LocalSettingsRecord& settings) {
     connect(settings, true);
 }
 
+void TrainingDatabase::openOrCreate() {
+    try {
+        open();
+    } catch (const ConnectionError& e) {
+        if (e.kind() != ConnectionError::Kind::DatabaseMissing)
+            throw;
+        connect(settings_.current(), true);
+    }
+}
+
 void TrainingDatabase::close() {
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);

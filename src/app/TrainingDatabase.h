@@ -41,6 +41,8 @@ public:
     void openWith(const LocalSettingsRecord& settings);
     // Like openWith(), but creates the embedded database file when it does not exist.
     void openCreatingFile(const LocalSettingsRecord& settings);
+    // open(), creating a missing embedded database file (for the set-up tools).
+    void openOrCreate();
     void close();
 
     bool isOpen() const;

@@ -288,55 +288,38 @@ void DataSet::last() {
     eof_ = true;
 }
 
-void DataSet::next() {
-    checkBrowseMode();
-    if (current_ < 0) {
-        eof_ = true;
-        return;
-    }
-    bof_ = false;
-    if (current_ + 1 < int(rows_.size())) {
-        ++current_;
-        eof_ = false;
-        emit currentRowChanged();
-        return;
-    }
-    if (isWindowed()) {
-        std::vector<Row> rows = fetch(dialect_.quote(keyColumn()) + QStringLiteral(" > ?"),
-                                      {rows_[current_].originals[columnIndex(keyColumn())]}, false, PageSize);
-        if (!rows.empty()) {
-            eof_ = false;
-            showWindow(std::move(rows), 0);
-            return;
-        }
-    }
-    eof_ = true;
-}
+void DataSet::next() { step(true); }
+void DataSet::prior() { step(false); }
 
-void DataSet::prior() {
+// One row on, or back. At the end of the window a master fetches the next page by key.
+void DataSet::step(bool forward) {
     checkBrowseMode();
+    bool& atEnd = forward ? eof_ : bof_;
+    bool& atOtherEnd = forward ? bof_ : eof_;
     if (current_ < 0) {
-        bof_ = true;
+        atEnd = true;
         return;
     }
-    eof_ = false;
-    if (current_ > 0) {
-        --current_;
-        bof_ = false;
+    atOtherEnd = false;
+    const int target = current_ + (forward ? 1 : -1);
+    if (target >= 0 && target < int(rows_.size())) {
+        current_ = target;
+        atEnd = false;
         emit currentRowChanged();
         return;
     }
     if (isWindowed()) {
-        std::vector<Row> rows = fetch(dialect_.quote(keyColumn()) + QStringLiteral(" < ?"),
-                                      {rows_[current_].originals[columnIndex(keyColumn())]}, true, PageSize);
+        const QString comparison = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+        std::vector<Row> rows = fetch(dialect_.quote(keyColumn()) + comparison,
+                                      {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, PageSize);
         if (!rows.empty()) {
-            bof_ = false;
-            const int position = int(rows.size()) - 1;
+            atEnd = false;
+            const int position = forward ? 0 : int(rows.size()) - 1;
             showWindow(std::move(rows), position);
             return;
         }
     }
-    bof_ = true;
+    atEnd = true;
 }
 
 bool DataSet::locate(const QVariant& key) {

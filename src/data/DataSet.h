@@ -120,6 +120,7 @@ private:
     QString keyColumn() const;
     void runRules(RulePoint point);
     void checkBrowseMode();
+    void step(bool forward);
     void finishDetails();
     void setState(State state);
     void write(const QString& column, const QVariant& value, bool typed);
