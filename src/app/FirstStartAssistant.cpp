@@ -4,6 +4,7 @@
 #include "access/FirstAdministrator.h"
 #include "data/DatabaseError.h"
 #include "data/SampleDataGenerator.h"
+#include "data/SchemaInstaller.h"
 #include "i18n/BuiltInMessages.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@
 bool FirstStartAssistant::run(TrainingDatabase& database, const MsgLangRes& texts, QWidget* parent) {
     if (database.dataSource().backend != Backend::Sqlite)
         return true;
+    // An empty file (made by hand, or left by an interrupted start) holds nothing to lose.
+    if (SchemaInstaller::existingTables(database.database(), database.dialect()).isEmpty())
+        SchemaInstaller::install(database.database(), database.dialect());
     if (FirstAdministrator::usersExist(database.database(), database.dialect()))
         return true;
 

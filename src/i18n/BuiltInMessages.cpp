@@ -37,6 +37,11 @@ MsgLangRes mainWindow() {
         {"StrDelayed", "Delayed"},
         {"StrCompleted", "Completed"},
         {"StrCanceled", "Canceled"},
+        {"StrTrainingRequests", "Training Requests"},
+        {"StrTrainingEvents", "Training Events"},
+        {"StrTraineeCourseScores", "Trainee Course Scores"},
+        {"StrTrainingCourses", "Training Courses"},
+        {"StrEmployeeList", "Employee List"},
     };
 }
 

@@ -112,6 +112,23 @@ private slots:
         QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.User")).toInt(), 1);
     }
 
+    void emptyEmbeddedFileGetsTheTables() {
+        TestDatabase testDb;
+        QDir().mkpath(QFileInfo(testDb.sqliteFile()).absolutePath());
+        QFile(testDb.sqliteFile()).open(QIODevice::WriteOnly); // zero bytes: a valid, empty database
+        bool asked = false;
+        whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
+            asked = true;
+            dialog->reject();
+        });
+        TSplashForm splash(testDb.settingsPath());
+        QVERIFY(!splash.FormCreate());
+        QVERIFY(asked);
+        auto conn = testDb.connect(QStringLiteral("check"));
+        QCOMPARE(SchemaInstaller::existingTables(conn->database(), conn->dialect()).size(),
+                 qsizetype(TableCatalogue::tables().size()));
+    }
+
     void cancelledFirstStartAsksAgainNextTime() {
         TestDatabase testDb;
         whenModal<TFirstAdminDialog>([](TFirstAdminDialog* dialog) { dialog->reject(); });
