@@ -153,6 +153,9 @@ void TrainingDatabase::openServer(QSqlDatabase& db, const LocalSettingsRecord& s
     if (source_.backend == Backend::PostgreSql) {
         try {
             Sql::execDirect(db, QStringLiteral("SET search_path TO dbo, public"));
+            // The driver sends date-times as UTC and reads them back as UTC; the session must
+            // store them in UTC too, or every round trip would shift them by the server's offset.
+            Sql::execDirect(db, QStringLiteral("SET TIME ZONE 'UTC'"));
         } catch (const DatabaseError& e) {
             fail(db, e.text(), settings);
         }

@@ -70,8 +70,9 @@ QVariant fromDatabase(const ColumnDef& column, const QVariant& raw) {
     case ColumnType::Money:
         return raw.toDouble();
     case ColumnType::DateTime:
+        // The program works in the workstation's local time, whatever the driver hands over.
         if (raw.typeId() == QMetaType::QDateTime)
-            return raw;
+            return raw.toDateTime().toLocalTime();
         if (raw.typeId() == QMetaType::QDate)
             return QDateTime(raw.toDate(), QTime(0, 0));
         return parseDateTime(raw.toString());

@@ -455,6 +455,26 @@ private slots:
                      QString::fromLatin1(c.expected));
     }
 
+    void dateTimesSurviveAServerInAnotherTimeZone() {
+        if (TestDatabase::backend() != Backend::PostgreSql)
+            QSKIP("server time zones only");
+        const QString database = Sql::scalar(db(), QStringLiteral("SELECT current_database()")).toString();
+        Sql::execDirect(db(), QStringLiteral("ALTER DATABASE %1 SET TimeZone = 'Asia/Tokyo'").arg(database));
+        conn.reset(); // a new session picks the database's time zone up
+        conn = testDb->connect(QStringLiteral("TrainingDM"));
+        const QDateTime start(QDate(2026, 5, 4), QTime(9, 30));
+        {
+            auto dm = module(user);
+            QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
+            dm->EventTable->setValue(QStringLiteral("ScheduledStartDate"), start);
+            dm->EventTable->post();
+        }
+        auto again = module(user);
+        QVERIFY(again->EventTable->locate(QStringLiteral("E1")));
+        QCOMPARE(again->EventTable->value(QStringLiteral("ScheduledStartDate")).toDateTime(), start);
+        QCOMPARE(again->EventTable->value(QStringLiteral("ScheduledStartDate")).toDateTime().time(), QTime(9, 30));
+    }
+
     void mastersWalkTheWholeTableInKeyOrder() {
         for (int i = 0; i < 150; ++i)
             exec(QStringLiteral("INSERT INTO dbo.Department (DepartmentNo) VALUES (?)"),
