@@ -1,10 +1,10 @@
 #include "StartUpSequence.h"
 
-#include "PlaceholderMainWindow.h"
 #include "ProgramFolder.h"
 #include "TSplashForm.h"
 #include "data/DatabaseError.h"
 #include "i18n/BuiltInMessages.h"
+#include "screens/TMainForm.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,14 +26,9 @@ int StartUpSequence::run() {
     if (!createDataLayer(settingsPath))
         return 1;
 
-    const DataSourceSettings& source = dataLayerConnection_->dataSource();
-    const QString where = source.backend == Backend::Sqlite
-                              ? QStringLiteral("Embedded database %1").arg(source.database)
-                              : QStringLiteral("Database %1 on %2").arg(source.database, source.server);
-    PlaceholderMainWindow mainWindow(signedInUser_, where);
+    TMainForm mainWindow(dataModule_.get(), signedInUser_, messages_);
     prompt_.setParent(&mainWindow);
     mainWindow.show();
-    dataModule_->markOverdueEventsDelayed(QDate::currentDate());
     return QApplication::exec();
 }
 

@@ -392,23 +392,46 @@ void DataSet::refresh() {
 // ---------------------------------------------------------------- values
 
 QVariant DataSet::value(const QString& column) const {
-    const bool editing = isEditing();
-    if (!editing && current_ < 0)
+    if (isEditing())
+        return valueOf(buffer_, column);
+    return current_ < 0 ? QVariant() : valueOf(rows_[current_], column);
+}
+
+QVariant DataSet::valueAt(int index, const QString& column) const {
+    if (index == current_ && isEditing())
+        return valueOf(buffer_, column);
+    if (index < 0 || index >= int(rows_.size()))
         return {};
-    const Row& row = editing ? buffer_ : rows_[current_];
+    return valueOf(rows_[index], column);
+}
+
+QVariant DataSet::valueOf(const Row& row, const QString& column) const {
     const int index = columnIndex(column);
     if (index >= 0)
         return row.values[index];
     for (const DisplayColumn& d : display_) {
         if (d.name.compare(column, Qt::CaseInsensitive) != 0)
             continue;
-        const int code = columnIndex(d.codeColumn);
-        QVariant result = d.lookup->value(row.values[code], d.resultColumn);
+        QVariant result = d.lookup->value(row.values[columnIndex(d.codeColumn)], d.resultColumn);
         if (d.width > 0 && result.typeId() == QMetaType::QString)
             result = result.toString().left(d.width);
         return result;
     }
     return {};
+}
+
+void DataSet::setCurrentIndex(int index) {
+    if (index == current_ || index < 0 || index >= int(rows_.size()))
+        return;
+    checkBrowseMode();
+    // Posting may have re-read the rows; the index still names the row the caller meant
+    // unless the post changed the list.
+    if (index >= int(rows_.size()))
+        return;
+    current_ = index;
+    bof_ = index == 0;
+    eof_ = false;
+    emit currentRowChanged();
 }
 
 void DataSet::setValue(const QString& column, const QVariant& value) { write(column, value, true); }

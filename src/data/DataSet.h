@@ -82,6 +82,14 @@ public:
     int recordCount();
     void refresh();
 
+    // --- the rows held in memory (a detail's rows, or a master's window), for grids ---
+    int rowCount() const { return int(rows_.size()); }
+    int currentIndex() const { return current_; }
+    // Makes the held row `index` current (finishing a pending edit first).
+    void setCurrentIndex(int index);
+    // A column of a held row, display columns too; the edit buffer for the current row.
+    QVariant valueAt(int index, const QString& column) const;
+
     // --- changes; rules may throw Abort, the database DatabaseError ---
     void insert();
     void append() { insert(); }
@@ -114,6 +122,7 @@ private:
     };
 
     int columnIndex(const QString& column) const;
+    QVariant valueOf(const Row& row, const QString& column) const;
     const ColumnDef& columnDef(int index) const { return *columns_[index]; }
     bool isWindowed() const;
     QString selectList() const;

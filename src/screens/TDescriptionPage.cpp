@@ -1,0 +1,89 @@
+#include "TDescriptionPage.h"
+
+#include "Choices.h"
+#include "data/TTrainingDataModule.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using K = FieldFormat::Kind;
+using E = RecordPage::Editor;
+
+namespace {
+
+struct PageSpec {
+    const char* name;
+    const char* title;
+    const char* group;
+    DataSet* TTrainingDataModule::*dataSet;
+    std::vector<RecordPage::Field> fields;
+};
+
+const PageSpec& specOf(TDescriptionPage::Kind kind) {
+    static const PageSpec specs[] = {
+        {"ClassroomPage", "Classrooms", "Classrooms", &TTrainingDataModule::ClassroomTable,
+         {{"ClassroomID", "Classroom ID", "ResourceID", K::Integer, false}, {"ClassroomName", "Classroom Name", "Caption"}}},
+        {"InstructorPage", "Instructors", "Instructor", &TTrainingDataModule::InstructorTable,
+         {{"InstructorCode", "Instructor Code", "InstructorCode"},
+          {"InstructorName", "Instructor Name", "InstructorName"},
+          {"Notes", "Notes", "Notes", K::Memo, true, false, E::Memo}}},
+        {"ResourcePage", "Resources", "Resource", &TTrainingDataModule::ResourcesTable,
+         {{"ResourceCode", "Resource Code", "ResourceCode"},
+          {"ResourceName", "Resource Name", "ResourceName"},
+          {"Explanation", "Explanation", "Explanation", K::Memo, true, false, E::Memo},
+          {"Cost", "Cost", "Cost", K::Money},
+          {"Unit", "Unit", "Unit"}}},
+        {"TrainingTypePage", "Training Types", "Training Types", &TTrainingDataModule::TrainingTypesTable,
+         {{"TypeCode", "Type Code", "TypeCode"},
+          {"TypeDescription", "Type Description", "TypeDescription"},
+          {"Notes", "Notes", "Notes", K::Memo, true, false, E::Memo}}},
+        {"EventTypePage", "Event Types", "Event Types", &TTrainingDataModule::EventTypesTable,
+         {{"TypeCode", "Type Code", "TypeCode"},
+          {"TypeDescription", "Type Description", "TypeDescription"},
+          {"Notes", "Notes", "Notes", K::Memo, true, false, E::Memo}}},
+        {"DepartmentPage", "Departments", "Department", &TTrainingDataModule::DepartmentTable,
+         {{"DepartmentNo", "Department No", "DepartmentNo"},
+          {"DepartmentName", "Department Name", "DepartmentName"},
+          {"Explanations", "Explanations", "Explanations", K::Memo, true, false, E::Memo}}},
+    };
+    return specs[int(kind)];
+}
+
+} // namespace
+
+TDescriptionPage::TDescriptionPage(Kind kind, TTrainingDataModule* module, QWidget* parent)
+    : RecordPage(QString::fromLatin1(specOf(kind).name), QString::fromLatin1(specOf(kind).title),
+                 module->*(specOf(kind).dataSet), parent) {
+    const PageSpec& spec = specOf(kind);
+    QGroupBox* group = addGroup(QString::fromLatin1(spec.name).replace(QLatin1String("Page"), QLatin1String("Group")),
+                                QString::fromLatin1(spec.group));
+    addFields(group, spec.fields, 1);
+    content()->addStretch(1);
+    addPageButtons({PageButton::List, PageButton::Help});
+}
+
+TPositionPage::TPositionPage(TTrainingDataModule* module, QWidget* parent)
+    : RecordPage(QStringLiteral("PositionPage"), QStringLiteral("Positions"), module->PositionsTable, parent) {
+    QGroupBox* group = addGroup(QStringLiteral("PositionGroup"), QStringLiteral("Position"));
+    addFields(group, {
+        {"PositionCode", "Position Code", "PositionCode"},
+        {"UpperPosition", "Upper Position", "UpperPositionName", K::Text, false, true},
+        {"PositionName", "Position Name", "PositionName"},
+        {"Notes", "Notes", "Notes", K::Memo, true, false, E::Memo},
+    }, 1);
+    auto* label = new QLabel(QStringLiteral("Training Requirements of Position"));
+    label->setObjectName(QStringLiteral("RequirementsLabel"));
+    content()->addWidget(label);
+    auto* requirements = new QWidget;
+    requirements->setObjectName(QStringLiteral("RequirementsPanel"));
+    content()->addWidget(requirements, 1);
+    DataGrid* grid = addDetailGrid(requirements, QStringLiteral("Requirements"), module->TrainingRequirementsTable,
+                                   {{QStringLiteral("Course Code"), QStringLiteral("CourseCode"), QStringLiteral("CourseCode")},
+                                    {QStringLiteral("Course Name"), QStringLiteral("CourseName"), QStringLiteral("CourseCode")}});
+    grid->setChoices(1, Choices::fromTable(module, QStringLiteral("TrainingCourse"), QStringLiteral("CourseCode"), QStringLiteral("CourseName")));
+    addPageButtons({PageButton::List, PageButton::Print, PageButton::Help});
+    // Positions print nothing: the button stays, hidden and disabled.
+    pageButton(PageButton::Print)->setVisible(false);
+    pageButton(PageButton::Print)->setEnabled(false);
+}

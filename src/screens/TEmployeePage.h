@@ -1,0 +1,12 @@
+#pragma once
+
+#include "RecordPage.h"
+
+class TTrainingDataModule;
+
+// "Employee Information": one employee with the position history.
+class TEmployeePage : public RecordPage {
+    Q_OBJECT
+public:
+    TEmployeePage(TTrainingDataModule* module, QWidget* parent = nullptr);
+};

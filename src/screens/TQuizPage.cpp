@@ -1,0 +1,45 @@
+#include "TQuizPage.h"
+
+#include "Choices.h"
+#include "data/TTrainingDataModule.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using K = FieldFormat::Kind;
+using E = RecordPage::Editor;
+
+TQuizPage::TQuizPage(TTrainingDataModule* module, QWidget* parent)
+    : RecordPage(QStringLiteral("QuizPage"), QStringLiteral("Quiz Descriptions"), module->QuizTable, parent) {
+    QGroupBox* quiz = addGroup(QStringLiteral("QuizGroup"), QStringLiteral("Quiz"));
+    addFields(quiz, {
+        {"QuizNo", "Quiz No", "QuizID", K::Integer},
+        {"QuizName", "Quiz Name", "QuizName"},
+        {"Category", "Category", "Category"},
+    });
+    QTabWidget* tabs = addTabs(QStringLiteral("QuizTabs"));
+    auto* questions = new QWidget(tabs);
+    questions->setObjectName(QStringLiteral("QuestionsTab"));
+    auto* layout = new QVBoxLayout(questions);
+    DataGrid* questionGrid = addDetailGrid(questions, QStringLiteral("Questions"), module->QuestionTable,
+                                           {{QStringLiteral("No"), QStringLiteral("QuestionID"), QStringLiteral("QuestionID"), K::Integer},
+                                            {QStringLiteral("Question"), QStringLiteral("Question"), QStringLiteral("Question"), K::Memo}});
+    questionGrid->setWordWrap(true);
+    questionGrid->verticalHeader()->setDefaultSectionSize(questionGrid->fontMetrics().height() * 3 + 8);
+    auto* choices = new QLabel(QStringLiteral("Choices Of Question"), questions);
+    choices->setObjectName(QStringLiteral("ChoicesLabel"));
+    layout->addWidget(choices);
+    DataGrid* answerGrid = addDetailGrid(questions, QStringLiteral("Answers"), module->AnswersTable,
+                                         {{QStringLiteral("No"), QStringLiteral("AnswerID"), QStringLiteral("AnswerID"), K::Integer},
+                                          {QStringLiteral("Answer"), QStringLiteral("Answer"), QStringLiteral("Answer")},
+                                          {QStringLiteral("Correct"), QStringLiteral("AnswerTrueFalse"), QStringLiteral("AnswerTrueFalse")},
+                                          {QStringLiteral("Point"), QStringLiteral("Point"), QStringLiteral("Point"), K::Integer}});
+    answerGrid->setChoices(2, [] { return ChoiceList{{QStringLiteral("True"), true}, {QStringLiteral("False"), false}}; });
+    tabs->addTab(questions, QStringLiteral("Questions"));
+    addMemoTab(tabs, {"Explanations", "Explanations", "Explanations", K::Memo, true, false, E::Memo});
+
+    addPageButtons({PageButton::List, PageButton::Print, PageButton::Help});
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "RecordPage.h"
+
+class TTrainingDataModule;
+
+// "Quiz Descriptions": one quiz, its questions and the current question's answer choices.
+class TQuizPage : public RecordPage {
+    Q_OBJECT
+public:
+    TQuizPage(TTrainingDataModule* module, QWidget* parent = nullptr);
+};

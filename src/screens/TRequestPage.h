@@ -1,0 +1,12 @@
+#pragma once
+
+#include "RecordPage.h"
+
+class TTrainingDataModule;
+
+// "Training Requests": one request with its approvals.
+class TRequestPage : public RecordPage {
+    Q_OBJECT
+public:
+    TRequestPage(TTrainingDataModule* module, QWidget* parent = nullptr);
+};

@@ -1,0 +1,71 @@
+#include "DataGrid.h"
+
+#include "data/DataSet.h"
+#include "screens/ActionGuard.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+
+ChoiceDelegate::ChoiceDelegate(ChoiceLoader loader, QObject* parent)
+    : QStyledItemDelegate(parent), loader_(std::move(loader)) {}
+
+const ChoiceList& ChoiceDelegate::choices() const {
+    if (!loaded_) {
+        ActionGuard::run(nullptr, [this] { choices_ = loader_(); });
+        loaded_ = true;
+    }
+    return choices_;
+}
+
+QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("choiceEditor"));
+    for (const auto& [text, key] : choices())
+        combo->addItem(text, key);
+    return combo;
+}
+
+void ChoiceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = static_cast<QComboBox*>(editor);
+    combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole)));
+}
+
+void ChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* combo = static_cast<QComboBox*>(editor);
+    if (combo->currentIndex() >= 0 && combo->currentData() != index.data(Qt::EditRole))
+        model->setData(index, combo->currentData(), Qt::EditRole);
+}
+
+DataGrid::DataGrid(DataSetModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    setAlternatingRowColors(true);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        DataSet* dataSet = model_->dataSet();
+        if (!current.isValid() || current.row() >= dataSet->rowCount() || current.row() == dataSet->currentIndex())
+            return;
+        if (!ActionGuard::run(this, [&] { dataSet->setCurrentIndex(current.row()); }))
+            followDataSet();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::followDataSet);
+    followDataSet();
+}
+
+void DataGrid::setChoices(int column, ChoiceLoader loader) {
+    setItemDelegateForColumn(column, new ChoiceDelegate(std::move(loader), this));
+}
+
+void DataGrid::followDataSet() {
+    DataSet* dataSet = model_->dataSet();
+    const int row = dataSet->state() == DataSet::State::Insert ? dataSet->rowCount() : dataSet->currentIndex();
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const QSignalBlocker blocker(selectionModel());
+    setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
+    selectRow(row);
+}

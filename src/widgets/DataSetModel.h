@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FieldFormat.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <vector>
+
+class DataSet;
+
+// The rows a data set holds, as a table for a grid. A row being inserted shows as an extra
+// last row. Editing a cell makes its row current (storing the row that was being edited)
+// and writes through the data layer, with its rules.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString caption;
+        QString shown;  // the column displayed (may be a display column)
+        QString stored; // the column a typed or chosen value goes to; empty: read-only
+        FieldFormat::Kind kind = FieldFormat::Kind::Text;
+    };
+
+    DataSetModel(DataSet* dataSet, std::vector<Column> columns, QObject* parent = nullptr);
+
+    DataSet* dataSet() const { return dataSet_; }
+    const Column& column(int index) const { return columns_[index]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Writes a value into a cell's stored column; false when refused or invalid.
+    bool write(int row, int column, const QVariant& value);
+
+private:
+    QVariant valueAt(int row, const QString& column) const;
+
+    QPointer<DataSet> dataSet_;
+    std::vector<Column> columns_;
+};

@@ -1,0 +1,83 @@
+#include "FieldFormat.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+namespace FieldFormat {
+
+QString shortDateFormat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    // "yy" would read 31.12.26 as 1926; the program always shows and reads four digits.
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+bool isRightAligned(Kind kind) { return kind == Kind::Money || kind == Kind::Number || kind == Kind::Integer; }
+
+QString toText(Kind kind, const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    const QLocale locale;
+    switch (kind) {
+    case Kind::Date:
+        return locale.toString(value.toDateTime().date(), shortDateFormat());
+    case Kind::Money:
+        return locale.toCurrencyString(value.toDouble());
+    case Kind::Number:
+        return locale.toString(value.toDouble(), 'g', 15);
+    case Kind::Integer:
+        return locale.toString(value.toLongLong());
+    case Kind::Text:
+    case Kind::Memo:
+        break;
+    }
+    return value.toString();
+}
+
+QVariant fromText(Kind kind, const QString& text, bool* ok, QString* hint) {
+    *ok = true;
+    const QString trimmed = text.trimmed();
+    if (kind == Kind::Text || kind == Kind::Memo)
+        return text;
+    if (trimmed.isEmpty())
+        return {};
+    const QLocale locale;
+    switch (kind) {
+    case Kind::Date: {
+        const QDate date = locale.toDate(trimmed, shortDateFormat());
+        if (date.isValid())
+            return QDateTime(date, QTime(0, 0));
+        *ok = false;
+        if (hint)
+            *hint = QStringLiteral("Type a date like %1.").arg(locale.toString(QDate::currentDate(), shortDateFormat()));
+        return {};
+    }
+    case Kind::Money:
+    case Kind::Number: {
+        QString digits = trimmed;
+        digits.remove(locale.currencySymbol(QLocale::CurrencySymbol)).remove(locale.groupSeparator());
+        const double number = locale.toDouble(digits.trimmed(), ok);
+        if (*ok)
+            return number;
+        if (hint)
+            *hint = QStringLiteral("Type a number like %1.").arg(locale.toString(1234.5, 'f', 2));
+        return {};
+    }
+    case Kind::Integer: {
+        const qlonglong number = locale.toLongLong(trimmed, ok);
+        if (*ok)
+            return number;
+        if (hint)
+            *hint = QStringLiteral("Type a whole number.");
+        return {};
+    }
+    case Kind::Text:
+    case Kind::Memo:
+        break;
+    }
+    return text;
+}
+
+} // namespace FieldFormat

@@ -1,0 +1,245 @@
+// The main window signed in as users with different rights, on the demo sample data.
+#include "ScriptedPrompt.h"
+#include "TestDatabase.h"
+#include "access/ScreenKeys.h"
+#include "data/SampleDataGenerator.h"
+#include "data/Sql.h"
+#include "i18n/BuiltInMessages.h"
+#include "screens/TMainForm.h"
+#include "screens/TUsersPage.h"
+#include "widgets/FieldBinding.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+SignedInUser userWith(const QString& name, const QString& level, const QMap<QString, QString>& exceptions = {}) {
+    SignedInUser user;
+    user.UserName = name;
+    for (const QString& key : ScreenKeys::all())
+        user.rights.insert(key, exceptions.value(key, level));
+    return user;
+}
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> testDb;
+    std::unique_ptr<TrainingDatabase> conn;
+    MsgLangRes messages = BuiltInMessages::mainWindow();
+    ScriptedPrompt prompt;
+    std::unique_ptr<TTrainingDataModule> module;
+    std::unique_ptr<TMainForm> window;
+
+    TMainForm& open(const SignedInUser& user) {
+        module = std::make_unique<TTrainingDataModule>(conn->database(), conn->dialect(), user, messages, prompt);
+        window = std::make_unique<TMainForm>(module.get(), user, messages);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("main window not exposed");
+        return *window;
+    }
+    QAction* action(const QString& page, RecordToolbar::Action which) {
+        return window->recordPage(page)->toolbar()->action(which);
+    }
+
+private slots:
+    void initTestCase() {
+        testDb = std::make_unique<TestDatabase>(QStringLiteral("ui"));
+        testDb->installSchema();
+        conn = testDb->connect(QStringLiteral("TrainingDM"));
+        SampleDataGenerator(conn->database(), conn->dialect()).generate(SampleScale::Demo);
+    }
+    void cleanup() {
+        window.reset();
+        module.reset();
+        prompt = ScriptedPrompt();
+    }
+    void cleanupTestCase() {
+        conn.reset();
+        testDb.reset();
+    }
+
+    void everyPanelShowsItsRecords() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        QVERIFY(!form.dock(TMainForm::Panel::Quiz)->isVisible());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zorvek Skillory 3.5"));
+        const auto* eventNo = form.recordPage(QStringLiteral("EventPage"))->findChild<QLineEdit*>(QStringLiteral("EventNoEdit"));
+        QCOMPARE(eventNo->text(), module->EventTable->text(QStringLiteral("EventNo")));
+        QVERIFY(!eventNo->text().isEmpty());
+        const QStringList captions{"Requests", "Training Events", "Courses", "Employee", "Descriptions", "Calendar", "Tasks"};
+        for (TMainForm::Panel panel : {TMainForm::Panel::Requests, TMainForm::Panel::TrainingEvents, TMainForm::Panel::Courses,
+                                       TMainForm::Panel::Employee, TMainForm::Panel::Descriptions, TMainForm::Panel::Calendar,
+                                       TMainForm::Panel::Tasks}) {
+            QDockWidget* dock = form.dock(panel);
+            QVERIFY(captions.contains(dock->windowTitle()));
+            dock->raise();
+            QCoreApplication::processEvents();
+            form.grab().save(QStringLiteral("panel-%1.png").arg(dock->objectName()));
+        }
+        QTabWidget* descriptions = form.pages(TMainForm::Panel::Descriptions);
+        QStringList tabs;
+        for (int i = 0; i < descriptions->count(); ++i)
+            tabs << descriptions->tabText(i);
+        QCOMPARE(tabs, (QStringList{"Positions", "Classrooms", "Instructors", "Resources", "Training Types", "Event Types",
+                                    "Departments", "Users"}));
+        QCOMPARE(form.pages(TMainForm::Panel::TrainingEvents)->tabText(1), QStringLiteral("Event Query "));
+    }
+
+    void noneHidesScreens() {
+        TMainForm& form = open(userWith(QStringLiteral("Bob"), QStringLiteral("Read only"),
+                                        {{ScreenKeys::TrainingRequests, QStringLiteral("None")},
+                                         {ScreenKeys::Courses, QStringLiteral("None")},
+                                         {ScreenKeys::Descriptions, QStringLiteral("None")},
+                                         {ScreenKeys::Employee, QString()}}));
+        QTabWidget* requests = form.pages(TMainForm::Panel::Requests);
+        QVERIFY(requests);
+        QVERIFY(!requests->isTabVisible(0));
+        QVERIFY(!requests->isTabVisible(1));
+        QVERIFY(form.pages(TMainForm::Panel::TrainingEvents)->isTabVisible(0));
+        QVERIFY(!form.pages(TMainForm::Panel::Courses));
+        QVERIFY(!form.pages(TMainForm::Panel::Descriptions));
+        QVERIFY(!form.usersPage());
+        QVERIFY(form.pages(TMainForm::Panel::Employee)); // an empty right hides nothing
+        QVERIFY(form.dock(TMainForm::Panel::Courses)); // the panel itself stays
+    }
+
+    void toolbarFollowsTheRecordState() {
+        open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const QString page = QStringLiteral("EventPage");
+        using A = RecordToolbar;
+        // Events open on their last record.
+        QVERIFY(!action(page, A::Next)->isEnabled());
+        QVERIFY(!action(page, A::Last)->isEnabled());
+        QVERIFY(action(page, A::Prior)->isEnabled());
+        QVERIFY(!action(page, A::Post)->isEnabled());
+        action(page, A::Insert)->trigger();
+        QCOMPARE(module->EventTable->state(), DataSet::State::Insert);
+        QVERIFY(action(page, A::Post)->isEnabled());
+        QVERIFY(action(page, A::Cancel)->isEnabled());
+        QVERIFY(!action(page, A::Insert)->isEnabled());
+        QVERIFY(!action(page, A::Edit)->isEnabled());
+        action(page, A::Cancel)->trigger();
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        action(page, A::First)->trigger();
+        QVERIFY(!action(page, A::First)->isEnabled());
+        QVERIFY(!action(page, A::Prior)->isEnabled());
+        QVERIFY(action(page, A::Next)->isEnabled());
+    }
+
+    void readOnlyRefusesEditingAndTyping() {
+        TMainForm& form = open(userWith(QStringLiteral("Reader"), QStringLiteral("Read only")));
+        const QString title = module->EventTable->text(QStringLiteral("EventTitle"));
+        action(QStringLiteral("EventPage"), RecordToolbar::Edit)->trigger();
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: Access denied!")});
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        auto* name = form.recordPage(QStringLiteral("EventPage"))->findChild<QLineEdit*>(QStringLiteral("EventNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("X"));
+        QCOMPARE(name->text(), title);
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        QCOMPARE(prompt.shown.size(), 2);
+    }
+
+    void typingEntersEditAndPostStores() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* page = form.recordPage(QStringLiteral("EventPage"));
+        auto* name = page->findChild<QLineEdit*>(QStringLiteral("EventNameEdit"));
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Forklift refresher"));
+        QCOMPARE(module->EventTable->state(), DataSet::State::Edit);
+        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Forklift refresher"));
+        auto* cost = page->findChild<QLineEdit*>(QStringLiteral("BudgetCostEdit"));
+        cost->clear();
+        QTest::keyClicks(cost, QStringLiteral("12x"));
+        // A letter in a number is marked at the field and never stored.
+        QVERIFY(!page->binding(QStringLiteral("BudgetCost"))->isValid());
+        QVERIFY(!page->binding(QStringLiteral("BudgetCost"))->hint().isEmpty());
+        cost->clear();
+        QTest::keyClicks(cost, QLocale().toString(250.5));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"), {eventNo}).toString(),
+                 QStringLiteral("Forklift refresher"));
+        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT BudgetCost FROM dbo.TrainingEvent WHERE EventNo = ?"), {eventNo}).toDouble(),
+                 250.5);
+    }
+
+    void requestWithoutCourseCodeKeepsWhatWasTyped() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* page = form.recordPage(QStringLiteral("RequestPage"));
+        page->toolbar()->action(RecordToolbar::Insert)->trigger();
+        auto* employee = page->findChild<QLineEdit*>(QStringLiteral("EmployeeNoEdit"));
+        QTest::keyClicks(employee, QStringLiteral("E0001"));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(prompt.shown.last(),
+                 QStringLiteral("warning: You must enter all required fields ? --> {Course Code;Instructor}"));
+        QCOMPARE(module->RequestTable->state(), DataSet::State::Insert);
+        QCOMPARE(employee->text(), QStringLiteral("E0001"));
+    }
+
+    void pickAndDetailButtonsFollowEditing() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* events = form.recordPage(QStringLiteral("EventPage"));
+        const auto buttons = events->editingButtons();
+        QVERIFY(buttons.size() >= 12); // seven "?", two lists of two, "Create resources"
+        const auto allEnabled = [&](bool enabled) {
+            return std::all_of(buttons.begin(), buttons.end(), [&](QAbstractButton* b) { return b->isEnabled() == enabled; });
+        };
+        QVERIFY(allEnabled(false));
+        events->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QVERIFY(allEnabled(true));
+        events->toolbar()->action(RecordToolbar::Cancel)->trigger();
+        QVERIFY(allEnabled(false));
+        // Another page's editing leaves these alone.
+        form.recordPage(QStringLiteral("CoursePage"))->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QVERIFY(allEnabled(false));
+        QVERIFY(form.recordPage(QStringLiteral("CoursePage"))->pickButton(QStringLiteral("Type"))->isEnabled());
+    }
+
+    void importAndUserAdministrationByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<bool>("administration");
+        QTest::newRow("Admin") << "Admin" << true << true;
+        QTest::newRow("admin") << "admin" << false << true;
+        QTest::newRow("ADMIN") << "ADMIN" << false << false;
+        QTest::newRow("Bob") << "Bob" << false << false;
+    }
+    void importAndUserAdministrationByName() {
+        QFETCH(QString, name);
+        QFETCH(bool, import);
+        QFETCH(bool, administration);
+        TMainForm& form = open(userWith(name, QStringLiteral("Insert/Delete")));
+        QCOMPARE(form.recordPage(QStringLiteral("EmployeePage"))->pageButton(RecordPage::PageButton::Import)->isEnabled(), import);
+        TUsersPage* users = form.usersPage();
+        QCOMPARE(users->rightsGroup()->isVisibleTo(users), administration);
+        QCOMPARE(users->toolbar()->isVisibleTo(users), administration);
+        QCOMPARE(users->levels(), (QStringList{"None", "Read only", "Insert", "Update", "Insert/Delete"}));
+    }
+
+    void overdueEventsAreDelayedWhenTheWindowShows() {
+        Sql::run(conn->database(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES ('ZZ-LATE', 'Planned', ?)"),
+                 {QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
+        Sql::run(conn->database(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES ('ZZ-TODAY', 'Planned', ?)"),
+                 {QDateTime(QDate::currentDate(), QTime(8, 0))});
+        open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const auto status = [&](const char* no) {
+            return Sql::scalar(conn->database(), QStringLiteral("SELECT Status FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                               {QString::fromLatin1(no)}).toString();
+        };
+        QCOMPARE(status("ZZ-LATE"), QStringLiteral("Delayed"));
+        QCOMPARE(status("ZZ-TODAY"), QStringLiteral("Planned"));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
