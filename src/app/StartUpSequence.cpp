@@ -26,9 +26,15 @@ int StartUpSequence::run() {
     if (!createDataLayer(settingsPath))
         return 1;
 
-    TMainForm mainWindow(dataModule_.get(), signedInUser_, messages_);
-    prompt_.setParent(&mainWindow);
-    mainWindow.show();
+    std::unique_ptr<TMainForm> mainWindow;
+    try {
+        mainWindow = std::make_unique<TMainForm>(dataModule_.get(), signedInUser_, messages_);
+    } catch (const DatabaseError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
+        return 1;
+    }
+    prompt_.setParent(mainWindow.get());
+    mainWindow->show();
     return QApplication::exec();
 }
 

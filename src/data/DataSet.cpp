@@ -412,7 +412,13 @@ QVariant DataSet::valueOf(const Row& row, const QString& column) const {
     for (const DisplayColumn& d : display_) {
         if (d.name.compare(column, Qt::CaseInsensitive) != 0)
             continue;
-        QVariant result = d.lookup->value(row.values[columnIndex(d.codeColumn)], d.resultColumn);
+        QVariant result;
+        try {
+            result = d.lookup->value(row.values[columnIndex(d.codeColumn)], d.resultColumn);
+        } catch (const DatabaseError&) {
+            // A name beside a code is only shown; when it cannot be read the field stays empty
+            // rather than taking the screen down while it paints.
+        }
         if (d.width > 0 && result.typeId() == QMetaType::QString)
             result = result.toString().left(d.width);
         return result;

@@ -61,6 +61,11 @@ TDescriptionPage::TDescriptionPage(Kind kind, TTrainingDataModule* module, QWidg
     addFields(group, spec.fields, 1);
     content()->addStretch(1);
     addPageButtons({PageButton::List, PageButton::Help});
+    if (kind == Kind::Classrooms) {
+        // Classrooms have no lookup list: the button stays, hidden and disabled.
+        pageButton(PageButton::List)->setVisible(false);
+        pageButton(PageButton::List)->setEnabled(false);
+    }
 }
 
 TPositionPage::TPositionPage(TTrainingDataModule* module, QWidget* parent)

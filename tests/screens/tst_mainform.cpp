@@ -13,6 +13,8 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -224,6 +226,39 @@ private slots:
         QCOMPARE(users->rightsGroup()->isVisibleTo(users), administration);
         QCOMPARE(users->toolbar()->isVisibleTo(users), administration);
         QCOMPARE(users->levels(), (QStringList{"None", "Read only", "Insert", "Update", "Insert/Delete"}));
+    }
+
+    void closingAsksBeforeATypedChangeIsLost_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stay") << int(QMessageBox::Cancel) << false << "";
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << "";
+        QTest::newRow("store") << int(QMessageBox::Save) << true << "Typed before closing";
+    }
+    void closingAsksBeforeATypedChangeIsLost() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, stored);
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const QString before = module->EventTable->text(QStringLiteral("EventTitle"));
+        module->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Typed before closing"));
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box != nullptr;
+            if (box)
+                box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        const bool closed = form.close();
+        QVERIFY(asked);
+        QCOMPARE(closed, closes);
+        const QString title = Sql::scalar(conn->database(), QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                                          {eventNo}).toString();
+        QCOMPARE(title, stored.isEmpty() ? before : stored);
+        if (!closes)
+            QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Typed before closing"));
     }
 
     void overdueEventsAreDelayedWhenTheWindowShows() {
