@@ -532,6 +532,8 @@ void DataSet::post() {
     emit dataWritten();
     emit currentRowChanged();
     runRules(RulePoint::AfterPost);
+    // Storing a record stores what was typed into its detail lists too.
+    finishDetails();
 }
 
 void DataSet::cancel() {

@@ -209,21 +209,23 @@ void TMainForm::FormShow() {
 }
 
 bool TMainForm::settlePendingEdits() {
-    for (DataSet* dataSet : module_->dataSets()) {
-        if (!dataSet->isEditing() || !dataSet->isModified())
-            continue;
-        const auto answer = QMessageBox::question(
-            this, windowTitle(),
-            QStringLiteral("The record you are editing in %1 has changes that are not stored. Store them?")
-                .arg(dataSet->name()),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::Discard) {
+    std::vector<DataSet*> pending;
+    for (DataSet* dataSet : module_->dataSets())
+        if (dataSet->isEditing() && dataSet->isModified())
+            pending.push_back(dataSet);
+    if (pending.empty())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, windowTitle(), QStringLiteral("Some of the changes you typed are not stored yet. Store them?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    for (DataSet* dataSet : pending) {
+        if (!dataSet->isEditing())
+            continue; // stored with its master already
+        if (answer == QMessageBox::Discard)
             ActionGuard::run(this, [dataSet] { dataSet->cancel(); });
-            continue;
-        }
-        if (!ActionGuard::run(this, [dataSet] { dataSet->post(); }))
+        else if (!ActionGuard::run(this, [dataSet] { dataSet->post(); }))
             return false; // the change could not be stored: stay, so nothing is lost
     }
     return true;

@@ -228,6 +228,30 @@ private slots:
         QCOMPARE(users->levels(), (QStringList{"None", "Read only", "Insert", "Update", "Insert/Delete"}));
     }
 
+    void gridRowsAreStoredWhenTheCursorLeavesThem() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        auto* grid = form.recordPage(QStringLiteral("EventPage"))->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        QAbstractItemModel* model = grid->model();
+        QVERIFY(model->rowCount() >= 2);
+        const QString trainee = module->EventTraineeTable->valueAt(0, QStringLiteral("Trainee")).toString();
+        QVERIFY(model->setData(model->index(0, 1), QLocale().toString(77.5), Qt::EditRole));
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Edit);
+        QCOMPARE(model->index(0, 1).data().toString(), QLocale().toString(77.5));
+        grid->setCurrentIndex(model->index(1, 1));
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+        QCOMPARE(Sql::scalar(conn->database(),
+                             QStringLiteral("SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
+                 77.5);
+        // A letter is no score: refused at the cell, nothing changes.
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        QVERIFY(!model->setData(model->index(1, 1), QStringLiteral("abc"), Qt::EditRole));
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+    }
+
     void closingAsksBeforeATypedChangeIsLost_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
