@@ -62,6 +62,7 @@ void DataSet::addDisplayColumn(const DisplayColumn& column) { display_.push_back
 void DataSet::setRequired(const QStringList& columns) { required_ = columns; }
 void DataSet::addRule(RulePoint point, Rule rule) { rules_[int(point)].push_back(std::move(rule)); }
 void DataSet::addDeleteStep(Rule step) { deleteSteps_.push_back(std::move(step)); }
+void DataSet::addInsertStep(Rule step) { insertSteps_.push_back(std::move(step)); }
 
 QString DataSet::dataSourceName() const {
     QString base = name_;
@@ -523,10 +524,17 @@ void DataSet::post() {
             throw Abort();
         }
     }
-    if (state_ == State::Insert)
+    if (state_ == State::Insert && !insertSteps_.empty()) {
+        WriteTransaction transaction(db_, dialect_);
         insertRow();
-    else if (modified_)
+        for (const Rule& step : insertSteps_)
+            step(*this);
+        transaction.commit();
+    } else if (state_ == State::Insert) {
+        insertRow();
+    } else if (modified_) {
         updateRow();
+    }
     modified_ = false;
     setState(State::Browse);
     emit dataWritten();

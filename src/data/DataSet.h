@@ -48,6 +48,8 @@ public:
     void addRule(RulePoint point, Rule rule);
     // Statements that must succeed together with this row's delete, in one transaction.
     void addDeleteStep(Rule step);
+    // Statements stored together with a new row, in one transaction.
+    void addInsertStep(Rule step);
 
     const QString& name() const { return name_; }
     QString dataSourceName() const; // "RequestTable" -> "RequestDS"
@@ -161,6 +163,7 @@ private:
     std::vector<DataSet*> details_;
     std::vector<Rule> rules_[8];
     std::vector<Rule> deleteSteps_;
+    std::vector<Rule> insertSteps_;
 
     State state_ = State::Inactive;
     std::vector<Row> rows_;

@@ -29,6 +29,7 @@ TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialec
     attachEmployeeDetailRule();
     attachCascades();
     attachEditingNotifications();
+    attachUserAdministration();
     for (DataSet* dataSet : dataSets_)
         dataSet->setPrompt(&prompt_);
     // Masters first: a detail reads its rows from its master's current row.
@@ -342,4 +343,65 @@ void TTrainingDataModule::markOverdueEventsDelayed(const QDate& today) {
         // The window opens normally whatever the database said.
     }
     EventTable->refresh();
+}
+
+QList<QVariantList> TTrainingDataModule::defaultRightsRows(const QString& userName) const {
+    QList<QVariantList> rows;
+    for (const QString& screen : {ScreenKeys::Courses, ScreenKeys::Descriptions, ScreenKeys::Employee,
+                                  ScreenKeys::TrainingEvents, ScreenKeys::TrainingRequests})
+        rows.append({userName, messages_.text(screen), messages_.text(LevelKeys::ReadOnly)});
+    return rows;
+}
+
+namespace {
+QString insertRightSql(const SqlDialect& d) {
+    return QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+        .arg(d.table(QStringLiteral("TrainingAuthority")), d.quote(QStringLiteral("UserName")),
+             d.quote(QStringLiteral("ScreenName")), d.quote(QStringLiteral("Authority")));
+}
+} // namespace
+
+void TTrainingDataModule::addDefaultRights(const QString& userName) {
+    for (const QVariantList& row : defaultRightsRows(userName)) {
+        try {
+            deleteQuery_.exec(insertRightSql(dialect_), row);
+        } catch (const DatabaseError&) {
+            // dropped silently; the next one is tried
+        }
+    }
+}
+
+void TTrainingDataModule::attachUserAdministration() {
+    AuthorityTable->setRequired({QStringLiteral("UserName")});
+    // A user shown without any rights rows gets the defaults.
+    connect(AuthorityTable, &DataSet::currentRowChanged, this, [this] {
+        if (AuthorityTable->state() != DataSet::State::Browse || AuthorityTable->isEmpty() ||
+            !TMAuthorityDetailTable->isOpen() || TMAuthorityDetailTable->rowCount() > 0)
+            return;
+        addDefaultRights(AuthorityTable->text(QStringLiteral("UserName")));
+        TMAuthorityDetailTable->refresh();
+    });
+    // A new user and its default rows are stored together, or neither is.
+    AuthorityTable->addInsertStep([this](DataSet& users) {
+        const QString name = users.text(QStringLiteral("UserName"));
+        // The rights table holds 25 characters of a name: a longer name can own no rows,
+        // and a refused row must not undo the user.
+        if (name.size() > TableCatalogue::get(QStringLiteral("TrainingAuthority")).column(QStringLiteral("UserName"))->width)
+            return;
+        for (const QVariantList& row : defaultRightsRows(name))
+            deleteQuery_.exec(insertRightSql(dialect_), row);
+    });
+    AuthorityTable->addRule(Point::BeforeDelete, [this](DataSet& users) {
+        if (!prompt_.confirm(messages_.text(QStringLiteral("StrThisrecordwillbedeleted"))))
+            throw Abort();
+        // The administrator's own row stays, without a word.
+        if (users.text(QStringLiteral("UserName")) == QLatin1String("Admin"))
+            throw Abort();
+    });
+    AuthorityTable->addDeleteStep([this](DataSet& users) {
+        deleteQuery_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                              .arg(dialect_.table(QStringLiteral("TrainingAuthority")),
+                                   dialect_.quote(QStringLiteral("UserName"))),
+                          {users.value(QStringLiteral("UserName"))});
+    });
 }

@@ -82,6 +82,10 @@ public:
     // the texts of the current language. Errors are ignored: the program starts anyway.
     void markOverdueEventsDelayed(const QDate& today);
 
+    // Adds the five "Read only" rights rows of a user who has none, with the screen texts
+    // of the current language. A row that cannot be stored is dropped silently.
+    void addDefaultRights(const QString& userName);
+
 signals:
     void editingStarted(TTrainingDataModule::Page page);
     void editingEnded(TTrainingDataModule::Page page);
@@ -97,6 +101,8 @@ private:
     void attachEmployeeDetailRule();
     void attachCascades();
     void attachEditingNotifications();
+    void attachUserAdministration();
+    QList<QVariantList> defaultRightsRows(const QString& userName) const;
     void requireColumns(DataSet& dataSet, const QStringList& columns);
 
     QSqlDatabase db_;

@@ -1,6 +1,8 @@
 #include "TUsersPage.h"
 
 #include "Choices.h"
+#include "ActionGuard.h"
+#include "access/PasswordHasher.h"
 #include "data/TTrainingDataModule.h"
 
 #include <QGroupBox>
@@ -9,24 +11,34 @@
 #include <QVBoxLayout>
 
 TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("UsersPage"), QStringLiteral("Users"), module->AuthorityTable, parent) {
+    : RecordPage(QStringLiteral("UsersPage"), QStringLiteral("Users"), module->AuthorityTable, parent),
+      users_(module->AuthorityTable) {
     rightsGroup_ = addGroup(QStringLiteral("UserRightsGroup"), QStringLiteral("User Rights"));
     auto* layout = new QVBoxLayout(rightsGroup_);
     addFields(rightsGroup_, {{"UserName", "User Name", "UserName"}}, 1);
 
-    // The stored password is never shown; setting a new one comes with user administration.
+    // The stored password is never shown: the box starts empty for every user, and a password
+    // typed into it is stored, hashed, when the user row is stored.
     auto* passwordLabel = new QLabel(QStringLiteral("Password"), rightsGroup_);
     passwordLabel->setObjectName(QStringLiteral("PasswordLabel"));
-    auto* password = new QLineEdit(rightsGroup_);
-    password->setObjectName(QStringLiteral("PasswordEdit"));
-    password->setEchoMode(QLineEdit::Password);
-    password->setMaxLength(10);
-    password->setEnabled(false);
-    password->setToolTip(QStringLiteral("Setting passwords here comes in a later version of Skillory."));
-    passwordLabel->setBuddy(password);
+    password_ = new QLineEdit(rightsGroup_);
+    password_->setObjectName(QStringLiteral("PasswordEdit"));
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setMaxLength(PasswordHasher::MaxPasswordLength);
+    passwordLabel->setBuddy(password_);
+    connect(password_, &QLineEdit::textEdited, this, &TUsersPage::passwordTyped);
+    connect(users_, &DataSet::currentRowChanged, password_, &QLineEdit::clear);
+    connect(users_, &DataSet::stateChanged, this, [this](DataSet::State state) {
+        if (state == DataSet::State::Browse)
+            password_->clear();
+    });
+    users_->addRule(DataSet::RulePoint::BeforePost, [this](DataSet& users) {
+        if (!password_->text().isEmpty())
+            users.assignValue(QStringLiteral("Password"), PasswordHasher::hash(password_->text()));
+    });
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(passwordLabel);
-    passwordRow->addWidget(password, 1);
+    passwordRow->addWidget(password_, 1);
     layout->addLayout(passwordRow);
 
     auto* rights = new QWidget(rightsGroup_);
@@ -35,8 +47,18 @@ TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
     rightsGrid_ = addDetailGrid(rights, QStringLiteral("Rights"), module->TMAuthorityDetailTable,
                                 {{QStringLiteral("Function/Screen Name"), QStringLiteral("ScreenName"), QStringLiteral("ScreenName")},
                                  {QStringLiteral("Authority"), QStringLiteral("Authority"), QStringLiteral("Authority")}});
+    // The rights grid is edited like a list: Insert or moving below the last row adds a row,
+    // Ctrl+Delete removes one without a question, a changed row is stored on leaving it.
+    rightsGrid_->setListEditing(true);
     content()->addStretch(1);
     addPageButtons({PageButton::List, PageButton::Help});
+}
+
+void TUsersPage::passwordTyped() {
+    // The row counts as changed from the first keystroke, so moving away stores the password
+    // rather than dropping it; the value itself is hashed only when the row is stored.
+    if (!ActionGuard::run(this, [this] { users_->assignValue(QStringLiteral("Password"), users_->value(QStringLiteral("Password"))); }))
+        password_->clear();
 }
 
 void TUsersPage::setLevels(const QStringList& levels) {

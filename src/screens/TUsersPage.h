@@ -14,13 +14,19 @@ public:
     TUsersPage(TTrainingDataModule* module, QWidget* parent = nullptr);
 
     QGroupBox* rightsGroup() const { return rightsGroup_; }
+    QLineEdit* passwordBox() const { return password_; }
+    DataGrid* rightsGrid() const { return rightsGrid_; }
     // The levels offered in the rights grid's "Authority" drop-down.
     void setLevels(const QStringList& levels);
     QStringList levels() const { return levels_; }
     void showAdministration(bool visible);
 
 private:
+    void passwordTyped();
+
+    DataSet* users_;
     QGroupBox* rightsGroup_;
+    QLineEdit* password_;
     DataGrid* rightsGrid_;
     QStringList levels_;
 };

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 ChoiceDelegate::ChoiceDelegate(ChoiceLoader loader, QObject* parent)
     : QStyledItemDelegate(parent), loader_(std::move(loader)) {}
@@ -68,4 +69,22 @@ void DataGrid::followDataSet() {
     const QSignalBlocker blocker(selectionModel());
     setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
     selectRow(row);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    DataSet* dataSet = model_->dataSet();
+    if (listEditing_ && state() != QAbstractItemView::EditingState) {
+        const bool atLastRow = currentIndex().row() >= model_->rowCount() - 1;
+        const bool add = event->key() == Qt::Key_Insert ||
+                         (event->key() == Qt::Key_Down && atLastRow && dataSet->state() != DataSet::State::Insert);
+        if (add) {
+            ActionGuard::run(this, [dataSet] { dataSet->insert(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() & Qt::ControlModifier) {
+            ActionGuard::run(this, [dataSet] { dataSet->remove(); });
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }

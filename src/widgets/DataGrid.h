@@ -35,9 +35,15 @@ public:
     DataGrid(DataSetModel* model, QWidget* parent = nullptr);
     DataSetModel* dataModel() const { return model_; }
     void setChoices(int column, ChoiceLoader loader);
+    // Insert or Down on the last row adds a row; Ctrl+Delete removes the current one.
+    void setListEditing(bool on) { listEditing_ = on; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followDataSet();
 
     DataSetModel* model_;
+    bool listEditing_ = false;
 };

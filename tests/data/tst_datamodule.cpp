@@ -475,6 +475,73 @@ private slots:
         QCOMPARE(again->EventTable->value(QStringLiteral("ScheduledStartDate")).toDateTime().time(), QTime(9, 30));
     }
 
+    void usersGetDefaultRightsAndLoseThemWithTheUser() {
+        const auto rightsOf = [&](const QString& name) {
+            QStringList rows;
+            QSqlQuery q = Sql::run(db(), QStringLiteral("SELECT ScreenName, Authority FROM dbo.TrainingAuthority WHERE UserName = ? ORDER BY ScreenName"), {name});
+            while (q.next())
+                rows << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+            return rows;
+        };
+        const QStringList defaults{"Courses=Read only", "Descriptions=Read only", "Employee=Read only",
+                                   "Training Events=Read only", "Training Requests=Read only"};
+        for (const char* name : {"Admin", "Bare", "O'Neil", "admin"})
+            Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES (?)").arg(conn->dialect().table("User")),
+                     {QString::fromLatin1(name)});
+        auto dm = module(user);
+        DataSet& users = *dm->AuthorityTable;
+        QCOMPARE(users.text(QStringLiteral("UserName")), QStringLiteral("Admin")); // opened: no rows added yet
+        QVERIFY(rightsOf(QStringLiteral("Admin")).isEmpty());
+        QVERIFY(users.locate(QStringLiteral("Bare")));
+        QCOMPARE(rightsOf(QStringLiteral("Bare")), defaults);
+        QCOMPARE(dm->TMAuthorityDetailTable->rowCount(), 5);
+        users.first();
+        QVERIFY(users.locate(QStringLiteral("Bare")));
+        QCOMPARE(rightsOf(QStringLiteral("Bare")).size(), 5); // nothing added twice
+
+        // A new user and its rows are stored together; without a name, neither.
+        users.insert();
+        QVERIFY_THROWS_EXCEPTION(Abort, users.post());
+        QCOMPARE(prompt.shown.last(), QStringLiteral("warning: Field 'UserName' must have a value"));
+        users.setValue(QStringLiteral("UserName"), QStringLiteral("Newcomer"));
+        users.post();
+        QCOMPARE(rightsOf(QStringLiteral("Newcomer")), defaults);
+        users.insert();
+        users.setValue(QStringLiteral("UserName"), QStringLiteral("Bare")); // taken
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, users.post());
+        users.cancel();
+        QCOMPARE(rightsOf(QStringLiteral("Bare")).size(), 5);
+        users.insert();
+        users.setValue(QStringLiteral("UserName"), QString(30, QLatin1Char('L'))); // longer than the rights table holds
+        users.post();
+        QVERIFY(rightsOf(QString(30, QLatin1Char('L'))).isEmpty());
+
+        // Renaming leaves the rows under the old name.
+        QVERIFY(users.locate(QStringLiteral("Newcomer")));
+        users.setValue(QStringLiteral("UserName"), QStringLiteral("Renamed"));
+        users.post();
+        QCOMPARE(rightsOf(QStringLiteral("Newcomer")).size(), 5);
+
+        // Deleting: No keeps everything; "Admin" stays silently; others go with their rows.
+        QVERIFY(users.locate(QStringLiteral("O'Neil")));
+        QCOMPARE(rightsOf(QStringLiteral("O'Neil")).size(), 5);
+        prompt.shown.clear();
+        prompt.answers = {false};
+        QVERIFY_THROWS_EXCEPTION(Abort, users.remove());
+        QCOMPARE(rightsOf(QStringLiteral("O'Neil")).size(), 5);
+        users.remove();
+        QVERIFY(rightsOf(QStringLiteral("O'Neil")).isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'O''Neil'").arg(conn->dialect().table("User"))), 0);
+        QVERIFY(users.locate(QStringLiteral("Admin")));
+        prompt.shown.clear();
+        QVERIFY_THROWS_EXCEPTION(Abort, users.remove());
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("confirm: This record will be deleted, are you sure?")});
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'Admin'").arg(conn->dialect().table("User"))), 1);
+        QVERIFY(users.locate(QStringLiteral("admin")));
+        users.remove();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'admin'").arg(conn->dialect().table("User"))), 0);
+    }
+
     void mastersWalkTheWholeTableInKeyOrder() {
         for (int i = 0; i < 150; ++i)
             exec(QStringLiteral("INSERT INTO dbo.Department (DepartmentNo) VALUES (?)"),
