@@ -1,6 +1,9 @@
 #include "RecordPage.h"
 
+#include "ActionGuard.h"
+#include "data/Abort.h"
 #include "data/DataSet.h"
+#include "lookups/Pickers.h"
 #include "widgets/FieldBinding.h"
 
 #include <QApplication>
@@ -109,7 +112,7 @@ void RecordPage::addFields(QWidget* container, const std::vector<Field>& fields,
         auto* cell = new QHBoxLayout;
         cell->setSpacing(2);
         cell->addWidget(editor, 1);
-        if (field.pick) {
+        if (field.pick != Pick::None) {
             QToolButton* pick = makeButton(QLatin1String(field.name) + QStringLiteral("Button"),
                                            QStringLiteral("Pick %1 from a list").arg(QString::fromUtf8(field.caption)),
                                            QStyle::SP_CustomBase, container);
@@ -117,6 +120,7 @@ void RecordPage::addFields(QWidget* container, const std::vector<Field>& fields,
             pick->setToolButtonStyle(Qt::ToolButtonTextOnly);
             addEditingButton(pick);
             comesLater(pick, QStringLiteral("Picking from a list"));
+            pickFields_.emplace_back(pick, field);
             cell->addWidget(pick);
         }
         if (field.hint) {
@@ -276,4 +280,77 @@ bool RecordPage::commitFields() {
         return false;
     }
     return true;
+}
+
+void RecordPage::takeOver(QAbstractButton* button) {
+    // The "comes in a later version" notice goes; the real action replaces it.
+    QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+}
+
+void RecordPage::connectActions(Pickers* pickers) {
+    for (auto& [button, field] : pickFields_) {
+        takeOver(button);
+        const Field f = field;
+        const QString into = QString::fromLatin1(f.into ? f.into : f.column);
+        connect(button, &QAbstractButton::clicked, this, [this, pickers, f, into] {
+            const QString current = dataSet_->text(into);
+            ActionGuard::run(this, [&] {
+                QVariant value;
+                switch (f.pick) {
+                case Pick::Date: value = QDateTime(pickers->PickDate(), QTime(0, 0)); break;
+                case Pick::Course: value = pickers->PickCourse(current); break;
+                case Pick::Employee: value = pickers->PickEmployee(current); break;
+                case Pick::Instructor: value = pickers->PickInstructor(); break;
+                case Pick::TrainingType: value = pickers->PickTrainingType(); break;
+                case Pick::EventType: value = pickers->PickEventType(); break;
+                case Pick::Position: value = pickers->PickPosition(); break;
+                case Pick::Department: value = pickers->PickDepartment(); break;
+                case Pick::User: value = pickers->PickUser(); break;
+                case Pick::None: return;
+                }
+                // Written as it comes back: an empty pick empties the column.
+                dataSet_->assignValue(into, value);
+            });
+        });
+    }
+}
+
+void RecordPage::connectList(std::function<QVariant()> pickKey) {
+    connectPageButton(PageButton::List, [this, pickKey] {
+        ActionGuard::run(this, [&] {
+            const QVariant key = pickKey();
+            if (key.isValid() && !key.toString().isEmpty() && key.toString() != QLatin1String("0"))
+                dataSet_->locate(key);
+        });
+    });
+}
+
+void RecordPage::connectAdd(QAbstractButton* button, DataSet* master, DataSet* detail,
+                            std::function<void(DataSet&)> fill, bool keepOpen) {
+    takeOver(button);
+    connect(button, &QAbstractButton::clicked, this, [this, button, master, detail, fill, keepOpen] {
+        if (master && master->state() != DataSet::State::Insert && master->isEmpty())
+            return;
+        if (!ActionGuard::run(button, [detail] { detail->append(); }))
+            return;
+        // A picker that cannot read its table says so; the row goes either way.
+        if (!ActionGuard::run(this, [&] { fill(*detail); })) {
+            detail->cancel();
+            return;
+        }
+        if (keepOpen)
+            return;
+        try {
+            detail->post();
+        } catch (const std::exception&) {
+            detail->cancel(); // refused rows go without a word of their own
+        }
+    });
+}
+
+void RecordPage::connectRemove(QAbstractButton* button, DataSet* detail) {
+    takeOver(button);
+    connect(button, &QAbstractButton::clicked, this, [button, detail] {
+        ActionGuard::run(button, [detail] { detail->remove(); });
+    });
 }

@@ -13,6 +13,7 @@
 
 class DataSet;
 class FieldBinding;
+class Pickers;
 class QBoxLayout;
 class QGroupBox;
 class QTabWidget;
@@ -26,6 +27,8 @@ class RecordPage : public QWidget {
     Q_OBJECT
 public:
     enum class Editor { Line, Memo, List, Keyed };
+    // What a field's "?" button picks from.
+    enum class Pick { None, Date, Course, Employee, Instructor, TrainingType, EventType, Position, Department, User };
 
     struct Field {
         const char* name;    // object names: name + "Label", name + "Edit", name + "Button"
@@ -33,9 +36,10 @@ public:
         const char* column;  // the column shown (a display column for looked-up names)
         FieldFormat::Kind kind = FieldFormat::Kind::Text;
         bool editable = true;
-        bool pick = false;   // has a "?" button that picks a value from a list
+        Pick pick = Pick::None; // a "?" button beside the field picks its value from a list
         Editor editor = Editor::Line;
         const char* hint = nullptr; // a word after the field ("hours")
+        const char* into = nullptr; // the column the pick writes (default: column)
     };
 
     // The buttons a page may have after its record actions.
@@ -65,6 +69,9 @@ public:
     // Hands what was typed to the data layer; false (with a hint) when a field holds no valid value.
     bool commitFields();
 
+    // Connects the "?" buttons, "List" and the page's own actions to the pickers.
+    virtual void connectActions(Pickers* pickers);
+
 protected:
     QVBoxLayout* content() const { return content_; }
     // Adds the page's buttons in this order; until an action is connected to one, pressing
@@ -83,6 +90,15 @@ protected:
     // What a button not yet built says when pressed.
     void comesLater(QAbstractButton* button, const QString& what);
     void comesLater(QAction* action, const QString& what);
+    // "List": picks a key and makes its record current; nothing moves when none is found.
+    void connectList(std::function<QVariant()> pickKey);
+    // A detail add button: stop without a message when the master has no record; append a
+    // row (with the rules); fill it (a refused or failed fill cancels the row); store it unless
+    // keepOpen, cancelling silently when the database refuses.
+    void connectAdd(QAbstractButton* button, DataSet* master, DataSet* detail, std::function<void(DataSet&)> fill,
+                    bool keepOpen = false);
+    void connectRemove(QAbstractButton* button, DataSet* detail);
+    static void takeOver(QAbstractButton* button);
 
 private:
     QWidget* makeEditor(const Field& field, QWidget* parent);
@@ -93,5 +109,6 @@ private:
     QVBoxLayout* content_;
     std::vector<FieldBinding*> bindings_;
     std::vector<QAbstractButton*> editingButtons_;
+    std::vector<std::pair<QToolButton*, Field>> pickFields_;
     QHash<int, QAction*> pageButtons_;
 };

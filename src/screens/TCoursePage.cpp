@@ -2,27 +2,31 @@
 
 #include "Choices.h"
 #include "data/TTrainingDataModule.h"
+#include "lookups/Pickers.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QToolButton>
 
 using K = FieldFormat::Kind;
 using E = RecordPage::Editor;
+using P = RecordPage::Pick;
 
 TCoursePage::TCoursePage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("CoursePage"), QStringLiteral("Training Courses"), module->CourseTable, parent) {
+    : RecordPage(QStringLiteral("CoursePage"), QStringLiteral("Training Courses"), module->CourseTable, parent)
+    , module_(module) {
     QGroupBox* course = addGroup(QStringLiteral("CourseGroup"), QStringLiteral("Courses"));
     addFields(course, {
         {"CourseCode", "Course Code", "CourseCode"},
         {"CourseName", "Course Name", "CourseName"},
-        {"Type", "Type", "CourseTypeDescription", K::Text, false, true},
+        {"Type", "Type", "CourseTypeDescription", K::Text, false, P::TrainingType, E::Line, nullptr, "CourseTypeCode"},
         {"RefStandards", "Ref.Standards", "RefStandard"},
-        {"Duration", "Duration", "Duration", K::Number, true, false, E::Line, "hours"},
-        {"Recertification", "Recertification", "Recertification", K::Integer, true, false, E::Line, "Days"},
+        {"Duration", "Duration", "Duration", K::Number, true, P::None, E::Line, "hours"},
+        {"Recertification", "Recertification", "Recertification", K::Integer, true, P::None, E::Line, "Days"},
     });
     QTabWidget* tabs = addTabs(QStringLiteral("CourseTabs"));
-    addMemoTab(tabs, {"TrainingGoals", "Training Goals", "TrainingGoals", K::Memo, true, false, E::Memo});
+    addMemoTab(tabs, {"TrainingGoals", "Training Goals", "TrainingGoals", K::Memo, true, P::None, E::Memo});
 
     auto* steps = new QWidget(tabs);
     steps->setObjectName(QStringLiteral("ActionStepsTab"));
@@ -44,7 +48,20 @@ TCoursePage::TCoursePage(TTrainingDataModule* module, QWidget* parent)
                                             {QStringLiteral("Unit"), QStringLiteral("Unit"), QString()}});
     resourceGrid->setChoices(1, Choices::fromTable(module, QStringLiteral("TrainingResource"), QStringLiteral("ResourceCode"), QStringLiteral("ResourceName")));
     tabs->addTab(resources, QStringLiteral("Resources"));
-    addMemoTab(tabs, {"Explanations", "Explanations", "Explanations", K::Memo, true, false, E::Memo});
+    addMemoTab(tabs, {"Explanations", "Explanations", "Explanations", K::Memo, true, P::None, E::Memo});
 
     addPageButtons({PageButton::List, PageButton::Print, PageButton::Help});
+}
+
+void TCoursePage::connectActions(Pickers* pickers) {
+    RecordPage::connectActions(pickers);
+    connectList([pickers] { return QVariant(pickers->PickCourse(QString())); });
+    DataSet* course = module_->CourseTable;
+    // A new step is left open for its number and text.
+    connectAdd(findChild<QToolButton*>(QStringLiteral("ActionStepsAddButton")), course, module_->ActionStepsTable,
+               [](DataSet&) {}, true);
+    connectRemove(findChild<QToolButton*>(QStringLiteral("ActionStepsRemoveButton")), module_->ActionStepsTable);
+    connectAdd(findChild<QToolButton*>(QStringLiteral("ResourcesAddButton")), course, module_->CourseResourceTable,
+               [pickers](DataSet& row) { row.assignValue(QStringLiteral("ResourceCode"), pickers->PickResource()); });
+    connectRemove(findChild<QToolButton*>(QStringLiteral("ResourcesRemoveButton")), module_->CourseResourceTable);
 }

@@ -9,4 +9,8 @@ class TCoursePage : public RecordPage {
     Q_OBJECT
 public:
     TCoursePage(TTrainingDataModule* module, QWidget* parent = nullptr);
+    void connectActions(Pickers* pickers) override;
+
+private:
+    TTrainingDataModule* module_;
 };

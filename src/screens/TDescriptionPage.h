@@ -11,6 +11,10 @@ public:
     enum class Kind { Classrooms, Instructors, Resources, TrainingTypes, EventTypes, Departments };
 
     TDescriptionPage(Kind kind, TTrainingDataModule* module, QWidget* parent = nullptr);
+    void connectActions(Pickers* pickers) override;
+
+private:
+    Kind kind_;
 };
 
 // "Positions": a position with the courses it requires.
@@ -18,4 +22,8 @@ class TPositionPage : public RecordPage {
     Q_OBJECT
 public:
     TPositionPage(TTrainingDataModule* module, QWidget* parent = nullptr);
+    void connectActions(Pickers* pickers) override;
+
+private:
+    TTrainingDataModule* module_;
 };

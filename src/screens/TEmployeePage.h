@@ -9,4 +9,8 @@ class TEmployeePage : public RecordPage {
     Q_OBJECT
 public:
     TEmployeePage(TTrainingDataModule* module, QWidget* parent = nullptr);
+    void connectActions(Pickers* pickers) override;
+
+private:
+    TTrainingDataModule* module_;
 };

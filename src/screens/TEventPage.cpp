@@ -3,9 +3,15 @@
 #include "Choices.h"
 #include "ActionGuard.h"
 #include "data/TTrainingDataModule.h"
+#include "desktop/Appointment.h"
+#include "desktop/AppointmentOpener.h"
+#include "lookups/Pickers.h"
 #include "i18n/MsgLangRes.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -13,6 +19,7 @@
 
 using K = FieldFormat::Kind;
 using E = RecordPage::Editor;
+using P = RecordPage::Pick;
 
 TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     : RecordPage(QStringLiteral("EventPage"), QStringLiteral("Training Events"), module->EventTable, parent),
@@ -21,19 +28,19 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     auto* layout = new QVBoxLayout(event);
     addFields(event, {
         {"EventNo", "Event No", "EventNo"},
-        {"EventType", "Event Type", "EventTypeName", K::Text, false, true},
+        {"EventType", "Event Type", "EventTypeName", K::Text, false, P::EventType, E::Line, nullptr, "EventTypeCode"},
         {"RefAudit", "Ref.Audit", "RefAudit"},
         {"RefStandards", "Ref.Standards", "RefStandard"},
         {"EventName", "Event Name", "EventTitle"},
-        {"Classroom", "Classroom", "ClassroomID", K::Integer, true, false, E::Keyed},
-        {"CourseCode", "Course Code", "CourseCode", K::Text, true, true},
+        {"Classroom", "Classroom", "ClassroomID", K::Integer, true, P::None, E::Keyed},
+        {"CourseCode", "Course Code", "CourseCode", K::Text, true, P::Course},
         {"CourseName", "Course Name", "CourseName", K::Text, false},
         {"Category", "Category", "Category"},
-        {"Instructor", "Instructor", "InstructorName", K::Text, false, true},
-        {"ScheduledStartDate", "Scheduled Start Date", "ScheduledStartDate", K::Date, true, true},
-        {"ScheduledEndDate", "Course End Date", "ScheduledEndDate", K::Date, true, true},
-        {"StartTime", "Start Time", "StartTime", K::Text, true, false, E::List},
-        {"EndTime", "End Time", "EndTime", K::Text, true, false, E::List},
+        {"Instructor", "Instructor", "InstructorName", K::Text, false, P::Instructor, E::Line, nullptr, "InstructorCode"},
+        {"ScheduledStartDate", "Scheduled Start Date", "ScheduledStartDate", K::Date, true, P::Date},
+        {"ScheduledEndDate", "Course End Date", "ScheduledEndDate", K::Date, true, P::Date},
+        {"StartTime", "Start Time", "StartTime", K::Text, true, P::None, E::List},
+        {"EndTime", "End Time", "EndTime", K::Text, true, P::None, E::List},
     });
     const ChoiceList times = Choices::texts(Choices::eventTimes());
     setChoices(QStringLiteral("StartTime"), times);
@@ -54,8 +61,8 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     traineeGrid->setChoices(5, Choices::fromTable(module, QStringLiteral("EmployeePositionTree"), QStringLiteral("ID"), QStringLiteral("PositionName")));
     traineeGrid->setChoices(6, Choices::fromTable(module, QStringLiteral("Department"), QStringLiteral("DepartmentNo"), QStringLiteral("DepartmentName")));
     tabs->addTab(trainees, QStringLiteral("Trainees"));
-    addMemoTab(tabs, {"Explanations", "Explanations", "Explanation", K::Memo, true, false, E::Memo});
-    addMemoTab(tabs, {"TrainersComment", "Trainer's comment", "TrainersComment", K::Memo, true, false, E::Memo});
+    addMemoTab(tabs, {"Explanations", "Explanations", "Explanation", K::Memo, true, P::None, E::Memo});
+    addMemoTab(tabs, {"TrainersComment", "Trainer's comment", "TrainersComment", K::Memo, true, P::None, E::Memo});
 
     auto* resources = new QWidget(tabs);
     resources->setObjectName(QStringLiteral("ResourcesTab"));
@@ -73,9 +80,9 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     tabs->addTab(resources, QStringLiteral("Supplies/Resources"));
 
     addFields(event, {
-        {"Status", "Status", "Status", K::Text, true, false, E::List},
-        {"ActualStartDate", "Actual Start Date", "ActualStartDate", K::Date, true, true},
-        {"ActualEndDate", "Course End Date", "ActualEndDate", K::Date, true, true},
+        {"Status", "Status", "Status", K::Text, true, P::None, E::List},
+        {"ActualStartDate", "Actual Start Date", "ActualStartDate", K::Date, true, P::Date},
+        {"ActualEndDate", "Course End Date", "ActualEndDate", K::Date, true, P::Date},
         {"BudgetCost", "Budged Cost", "BudgetCost", K::Money},
         {"ActualCost", "Actual Cost", "ActualCost", K::Money},
     });
@@ -98,5 +105,99 @@ void TEventPage::loadClassrooms() {
         setChoices(QStringLiteral("Classroom"),
                    Choices::fromTable(module_, QStringLiteral("TrainingClndResources"), QStringLiteral("ResourceID"),
                                       QStringLiteral("Caption"))());
+    });
+}
+
+void TEventPage::connectActions(Pickers* pickers) {
+    RecordPage::connectActions(pickers);
+    connectList([this, pickers] { return QVariant(pickers->PickEvent(dataSet()->text(QStringLiteral("EventNo")))); });
+    DataSet* event = module_->EventTable;
+    // A new trainee brings the department and position the employee has now.
+    connectAdd(findChild<QToolButton*>(QStringLiteral("TraineesAddButton")), event, module_->EventTraineeTable,
+               [this, pickers](DataSet& row) {
+                   const QString employee = pickers->PickEmployee(QString());
+                   row.assignValue(QStringLiteral("Trainee"), employee);
+                   LookupTable* employees = module_->EmployeeLookupTable;
+                   employees->invalidate(); // the employee as stored now, not as first shown
+                   row.assignValue(QStringLiteral("DepartmentCode"), employees->value(employee, QStringLiteral("DepartmentCode")));
+                   row.assignValue(QStringLiteral("PositionID"), employees->value(employee, QStringLiteral("CurrentPositionID")));
+               });
+    connectRemove(findChild<QToolButton*>(QStringLiteral("TraineesRemoveButton")), module_->EventTraineeTable);
+    connectAdd(findChild<QToolButton*>(QStringLiteral("ResourcesAddButton")), event, module_->EventResourceTable,
+               [pickers](DataSet& row) { row.assignValue(QStringLiteral("ResourceCode"), pickers->PickResource()); });
+    connectRemove(findChild<QToolButton*>(QStringLiteral("ResourcesRemoveButton")), module_->EventResourceTable);
+
+    auto* create = findChild<QToolButton*>(QStringLiteral("CreateResourcesButton"));
+    takeOver(create);
+    connect(create, &QToolButton::clicked, this, &TEventPage::createResources);
+    auto* appointment = findChild<QPushButton*>(QStringLiteral("CreateAppointmentButton"));
+    takeOver(appointment);
+    connect(appointment, &QPushButton::clicked, this, &TEventPage::createAppointment);
+}
+
+void TEventPage::createResources() {
+    DataSet* courses = module_->CourseTable;
+    DataSet* rows = module_->EventResourceTable;
+    const QVariant courseCode = module_->EventTable->value(QStringLiteral("CourseCode"));
+    bool found = false;
+    if (!ActionGuard::run(this, [&] { found = !courseCode.toString().isEmpty() && courses->locate(courseCode); }) || !found)
+        return;
+    emit courseShown();
+    struct Copy {
+        QVariant code, cost, quantity;
+    };
+    std::vector<Copy> copies;
+    DataSet* courseResources = module_->CourseResourceTable;
+    for (int i = 0; i < courseResources->rowCount(); ++i)
+        copies.push_back({courseResources->valueAt(i, QStringLiteral("ResourceCode")),
+                          courseResources->valueAt(i, QStringLiteral("UnitCost")),
+                          courseResources->valueAt(i, QStringLiteral("Quantity"))});
+    for (const Copy& copy : copies) {
+        // A refused insert right ends the copy after its one message.
+        if (!ActionGuard::run(this, [rows] { rows->append(); }))
+            return;
+        try {
+            rows->assignValue(QStringLiteral("ResourceCode"), copy.code);
+            rows->assignValue(QStringLiteral("Cost"), copy.cost);
+            rows->assignValue(QStringLiteral("Quantity"), copy.quantity);
+            rows->post();
+        } catch (const std::exception&) {
+            rows->cancel(); // a row the database refuses is dropped; the next one is tried
+        }
+    }
+}
+
+void TEventPage::createAppointment() {
+    DataSet* event = module_->EventTable;
+    DataSet* trainees = module_->EventTraineeTable;
+    ActionGuard::run(this, [&] {
+        if (event->isEmpty())
+            return;
+        Appointment appointment;
+        const QString eventNo = event->text(QStringLiteral("EventNo"));
+        appointment.uid = AppointmentWriter::uidFor(eventNo);
+        appointment.sequence = AppointmentSequence().next(appointment.uid);
+        appointment.summary = AppointmentWriter::summary(event->text(QStringLiteral("CourseCode")),
+                                                         event->text(QStringLiteral("CourseName")),
+                                                         event->text(QStringLiteral("EventTitle")));
+        appointment.description = event->text(QStringLiteral("Explanation"));
+        appointment.location = event->text(QStringLiteral("InstructorName"));
+        appointment.start = event->value(QStringLiteral("ScheduledStartDate")).toDateTime();
+        appointment.end = event->value(QStringLiteral("ScheduledEndDate")).toDateTime();
+        if (!appointment.end.isValid())
+            appointment.end = appointment.start;
+        appointment.highImportance = true;
+        for (trainees->first(); !trainees->eof(); trainees->next()) {
+            const QString address = trainees->text(QStringLiteral("EMail"));
+            if (!address.trimmed().isEmpty())
+                appointment.attendees << address;
+        }
+        trainees->last();
+        const QString path = AppointmentOpener::save(appointment);
+        if (!AppointmentOpener::open(path))
+            QMessageBox::information(this, QApplication::applicationDisplayName(),
+                                     QStringLiteral("No calendar program could open the invitation. It was saved as\n%1\n"
+                                                    "Open it with your calendar or mail program to send it.")
+                                         .arg(QDir::toNativeSeparators(path)));
     });
 }

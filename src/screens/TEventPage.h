@@ -11,7 +11,15 @@ public:
     TEventPage(TTrainingDataModule* module, QWidget* parent = nullptr);
     // Refills the classroom drop-down from the classrooms table.
     void loadClassrooms();
+    void connectActions(Pickers* pickers) override;
+
+signals:
+    // "Create resources" made the event's course the current course.
+    void courseShown();
 
 private:
+    void createResources();
+    void createAppointment();
+
     TTrainingDataModule* module_;
 };

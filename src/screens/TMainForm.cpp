@@ -12,6 +12,7 @@
 #include "desktop/HelpWindow.h"
 #include "desktop/LocalPageView.h"
 #include "dialogs/TAboutBox.h"
+#include "lookups/Pickers.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -22,8 +23,10 @@
 #include <QTabWidget>
 
 TMainForm::TMainForm(TTrainingDataModule* module, const SignedInUser& user, const MsgLangRes& messages,
-                     QWidget* parent)
-    : QMainWindow(parent), module_(module), user_(user), messages_(messages) {
+                     Pickers* pickers, QWidget* parent)
+    : QMainWindow(parent), module_(module),
+      ownPickers_(pickers ? nullptr : std::make_unique<Pickers>(module->database(), module->dialect(), this)),
+      pickers_(pickers ? pickers : ownPickers_.get()), user_(user), messages_(messages) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Zorvek Skillory 3.5"));
     resize(825, 701);
@@ -131,9 +134,13 @@ void TMainForm::buildPanels() {
             [this](TTrainingDataModule::Page page) { followEditing(page, false); });
     // Classrooms added on their page are offered on the event page at once.
     connect(module_->ClassroomTable, &DataSet::dataWritten, eventPage, &TEventPage::loadClassrooms);
+    connect(eventPage, &TEventPage::courseShown, this, [this] { dock(Panel::Courses)->raise(); });
 }
 
+TMainForm::~TMainForm() = default;
+
 void TMainForm::connectPage(RecordPage* page) {
+    page->connectActions(pickers_);
     page->connectPageButton(RecordPage::PageButton::Help, [this] { HelpWindow::showTopic(HelpWindow::Overview, this); });
     page->connectPageButton(RecordPage::PageButton::About, [this] { TAboutBox::showModal(this); });
 }

@@ -5,9 +5,11 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <memory>
 
 class QDockWidget;
 class QTabWidget;
+class Pickers;
 class RecordPage;
 class TEventPage;
 class TUsersPage;
@@ -20,8 +22,10 @@ class TMainForm : public QMainWindow {
 public:
     enum class Panel { Requests, TrainingEvents, Courses, Quiz, Employee, Descriptions, Calendar, Tasks };
 
+    // pickers: the lookups the pages use; the window makes its own when none is given.
     TMainForm(TTrainingDataModule* module, const SignedInUser& user, const MsgLangRes& messages,
-              QWidget* parent = nullptr);
+              Pickers* pickers = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     QDockWidget* dock(Panel panel) const { return docks_.value(int(panel)); }
     // The page area of a panel; null when rights removed it.
@@ -44,6 +48,8 @@ private:
     bool settlePendingEdits();
 
     TTrainingDataModule* module_;
+    std::unique_ptr<Pickers> ownPickers_;
+    Pickers* pickers_;
     SignedInUser user_;
     const MsgLangRes& messages_;
     QMap<int, QDockWidget*> docks_;

@@ -2,18 +2,22 @@
 
 #include "Choices.h"
 #include "data/TTrainingDataModule.h"
+#include "lookups/Pickers.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using K = FieldFormat::Kind;
 using E = RecordPage::Editor;
+using P = RecordPage::Pick;
 
 TQuizPage::TQuizPage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("QuizPage"), QStringLiteral("Quiz Descriptions"), module->QuizTable, parent) {
+    : RecordPage(QStringLiteral("QuizPage"), QStringLiteral("Quiz Descriptions"), module->QuizTable, parent)
+    , module_(module) {
     QGroupBox* quiz = addGroup(QStringLiteral("QuizGroup"), QStringLiteral("Quiz"));
     addFields(quiz, {
         {"QuizNo", "Quiz No", "QuizID", K::Integer},
@@ -39,7 +43,19 @@ TQuizPage::TQuizPage(TTrainingDataModule* module, QWidget* parent)
                                           {QStringLiteral("Point"), QStringLiteral("Point"), QStringLiteral("Point"), K::Integer}});
     answerGrid->setChoices(2, [] { return ChoiceList{{QStringLiteral("True"), true}, {QStringLiteral("False"), false}}; });
     tabs->addTab(questions, QStringLiteral("Questions"));
-    addMemoTab(tabs, {"Explanations", "Explanations", "Explanations", K::Memo, true, false, E::Memo});
+    addMemoTab(tabs, {"Explanations", "Explanations", "Explanations", K::Memo, true, P::None, E::Memo});
 
     addPageButtons({PageButton::List, PageButton::Print, PageButton::Help});
+}
+
+void TQuizPage::connectActions(Pickers* pickers) {
+    RecordPage::connectActions(pickers);
+    connectList([this, pickers] { return QVariant(pickers->PickQuiz(dataSet()->value(QStringLiteral("QuizID")).toInt())); });
+    connectAdd(findChild<QToolButton*>(QStringLiteral("QuestionsAddButton")), module_->QuizTable, module_->QuestionTable,
+               [](DataSet&) {}, true);
+    connectRemove(findChild<QToolButton*>(QStringLiteral("QuestionsRemoveButton")), module_->QuestionTable);
+    // Answer choices are added without looking at the question first.
+    connectAdd(findChild<QToolButton*>(QStringLiteral("AnswersAddButton")), nullptr, module_->AnswersTable,
+               [](DataSet&) {}, true);
+    connectRemove(findChild<QToolButton*>(QStringLiteral("AnswersRemoveButton")), module_->AnswersTable);
 }

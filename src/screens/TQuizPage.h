@@ -9,4 +9,8 @@ class TQuizPage : public RecordPage {
     Q_OBJECT
 public:
     TQuizPage(TTrainingDataModule* module, QWidget* parent = nullptr);
+    void connectActions(Pickers* pickers) override;
+
+private:
+    TTrainingDataModule* module_;
 };

@@ -9,4 +9,8 @@ class TRequestPage : public RecordPage {
     Q_OBJECT
 public:
     TRequestPage(TTrainingDataModule* module, QWidget* parent = nullptr);
+    void connectActions(Pickers* pickers) override;
+
+private:
+    TTrainingDataModule* module_;
 };

@@ -4,6 +4,7 @@
 #include "ActionGuard.h"
 #include "access/PasswordHasher.h"
 #include "data/TTrainingDataModule.h"
+#include "lookups/Pickers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -69,4 +70,9 @@ void TUsersPage::setLevels(const QStringList& levels) {
 void TUsersPage::showAdministration(bool visible) {
     toolbar()->setVisible(visible);
     rightsGroup_->setVisible(visible);
+}
+
+void TUsersPage::connectActions(Pickers* pickers) {
+    RecordPage::connectActions(pickers);
+    connectList([pickers] { return QVariant(pickers->PickUser()); });
 }

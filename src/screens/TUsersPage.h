@@ -20,6 +20,7 @@ public:
     void setLevels(const QStringList& levels);
     QStringList levels() const { return levels_; }
     void showAdministration(bool visible);
+    void connectActions(Pickers* pickers) override;
 
 private:
     void passwordTyped();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <vector>
+
+// One grid column of a lookup: a column of the listed table, or a name looked up beside a
+// code (the row of `lookupTable` whose `lookupKey` equals this row's `column`).
+struct LookupColumn {
+    QString caption;
+    QString column;
+    QString lookupTable;  // empty: `column` itself is shown
+    QString lookupKey;    // a sole-column key of lookupTable, so the join never repeats rows
+    QString lookupResult; // the column of lookupTable shown
+
+    bool isLookup() const { return !lookupTable.isEmpty(); }
+};
+
+// Everything that makes one lookup member: the listed table, its grid and its window.
+struct LookupDescription {
+    QString objectName; // the class name, which the language files key on
+    QString caption;
+    QString table;
+    QString keyColumn; // the value a choice returns
+    std::vector<LookupColumn> columns;
+    int sortColumn = -1; // grid column sorted ascending at open; -1: key order
+    bool filter = true;  // a filter box above the grid
+    bool stayOnTop = false;
+    bool resizableColumns = true;
+    bool fixedSize = false;
+    bool opensOnInput = false; // opens on the row whose key equals the caller's value
+    bool selectButton = false; // a bottom strip with a "Select" button
+    QSize size{520, 420};      // client area at open
+};

@@ -1,0 +1,248 @@
+#include "TLookupDialog.h"
+
+#include "LookupGrid.h"
+#include "LookupRowsModel.h"
+#include "data/DatabaseError.h"
+#include "data/SqlDialect.h"
+#include "data/TableCatalogue.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const ColumnDef& columnOf(const QString& table, const QString& column) {
+    const ColumnDef* def = TableCatalogue::get(table).column(column);
+    if (!def)
+        throw std::out_of_range("unknown column " + table.toStdString() + "." + column.toStdString());
+    return *def;
+}
+
+const ColumnDef& shownColumn(const LookupDescription& d, const LookupColumn& c) {
+    return c.isLookup() ? columnOf(c.lookupTable, c.lookupResult) : columnOf(d.table, c.column);
+}
+
+bool isInteger(const ColumnDef& c) {
+    return c.type == ColumnType::Integer || c.type == ColumnType::SmallInt || c.type == ColumnType::Identity;
+}
+
+// A cell as the grid shows and sorts it: whole numbers as numbers, everything else as text,
+// NULL as an empty text (an unmatched name is simply blank).
+QVariant cell(const QVariant& value, bool integer) {
+    if (integer)
+        return value.isNull() ? QVariant() : QVariant(value.toInt());
+    return value.isNull() ? QString() : value.toString();
+}
+
+// How much of the window's width a column gets: about its text width, within bounds.
+int widthWeight(const LookupColumn& c, const ColumnDef& def) {
+    const int content = def.type == ColumnType::Text ? std::clamp(def.width, 6, 40) : 6;
+    return std::max(content, int(c.caption.size()));
+}
+
+} // namespace
+
+TLookupDialog::TLookupDialog(LookupDescription description, const QSqlDatabase& db, const SqlDialect& dialect,
+                             QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          (description.stayOnTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+      description_(std::move(description)), db_(db), dialect_(dialect) {
+    setObjectName(description_.objectName);
+    setWindowTitle(description_.caption);
+    integerKey_ = isInteger(columnOf(description_.table, description_.keyColumn));
+
+    QStringList captions;
+    std::vector<bool> rightAligned;
+    int fallbackColumn = 0;
+    for (size_t i = 0; i < description_.columns.size(); ++i) {
+        const LookupColumn& c = description_.columns[i];
+        captions << c.caption;
+        integerColumns_.push_back(isInteger(shownColumn(description_, c)));
+        rightAligned.push_back(integerColumns_.back());
+        if (!c.isLookup() && c.column.compare(description_.keyColumn, Qt::CaseInsensitive) == 0)
+            fallbackColumn = int(i);
+    }
+
+    rows_ = new LookupRowsModel(captions, rightAligned, this);
+    shown_ = new QSortFilterProxyModel(this);
+    shown_->setSourceModel(rows_);
+    shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    shown_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    shown_->setFilterKeyColumn(-1);
+
+    grid_ = new LookupGrid(this);
+    grid_->setModel(shown_);
+    grid_->setSearchFallbackColumn(fallbackColumn);
+    // Key order is the order the rows are read in; -1 leaves the proxy unsorted.
+    grid_->header()->setSortIndicator(description_.sortColumn, Qt::AscendingOrder);
+    grid_->setSortingEnabled(true);
+    grid_->header()->setStretchLastSection(true);
+    // The style's minimum (the font's widest glyph) would push a narrow last column past the edge.
+    grid_->header()->setMinimumSectionSize(grid_->fontMetrics().averageCharWidth() * 3);
+    grid_->header()->setSectionResizeMode(description_.resizableColumns ? QHeaderView::Interactive
+                                                                        : QHeaderView::Fixed);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, &TLookupDialog::choose);
+    connect(grid_, &LookupGrid::rowChosen, this, &TLookupDialog::choose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (description_.filter)
+        buildFilterRow(layout);
+    layout->addWidget(grid_, 1);
+    if (description_.selectButton)
+        buildSelectStrip(layout);
+
+    if (description_.fixedSize)
+        setFixedSize(description_.size);
+    else
+        resize(description_.size);
+    grid_->setFocus();
+}
+
+void TLookupDialog::buildFilterRow(QVBoxLayout* layout) {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("FilterPanel"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(4, 4, 4, 4);
+    auto* label = new QLabel(QStringLiteral("Filter:"), row);
+    label->setObjectName(QStringLiteral("FilterLabel"));
+    filter_ = new QLineEdit(row);
+    filter_->setObjectName(QStringLiteral("FilterEdit"));
+    filter_->setClearButtonEnabled(true);
+    label->setBuddy(filter_);
+    rowLayout->addWidget(label);
+    rowLayout->addWidget(filter_, 1);
+    layout->addWidget(row);
+    connect(filter_, &QLineEdit::textChanged, this, &TLookupDialog::applyFilter);
+    // Type a few letters, press Enter: the row left current is the one meant.
+    connect(filter_, &QLineEdit::returnPressed, this, [this] { choose(grid_->currentIndex()); });
+}
+
+void TLookupDialog::buildSelectStrip(QVBoxLayout* layout) {
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("BottomPanel"));
+    strip->setFixedHeight(31);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(4, 3, 4, 3);
+    select_ = new QPushButton(QStringLiteral("Select"), strip);
+    select_->setObjectName(QStringLiteral("SelectButton"));
+    select_->setDefault(true);
+    stripLayout->addStretch(1);
+    stripLayout->addWidget(select_);
+    layout->addWidget(strip);
+    connect(select_, &QPushButton::clicked, this, [this] { choose(grid_->currentIndex()); });
+}
+
+QString TLookupDialog::selectStatement() const {
+    const QString base = QStringLiteral("t");
+    QStringList select;
+    QStringList joins;
+    int joinNo = 0;
+    for (const LookupColumn& c : description_.columns) {
+        if (!c.isLookup()) {
+            select << base + QLatin1Char('.') + dialect_.quote(c.column);
+            continue;
+        }
+        // One outer join per looked-up name: a code without a match still lists its row.
+        const QString alias = QStringLiteral("j%1").arg(++joinNo);
+        select << alias + QLatin1Char('.') + dialect_.quote(c.lookupResult);
+        joins << QStringLiteral(" LEFT OUTER JOIN %1 %2 ON %2.%3 = %4.%5")
+                     .arg(dialect_.table(c.lookupTable), alias, dialect_.quote(c.lookupKey), base,
+                          dialect_.quote(c.column));
+    }
+    const QString key = base + QLatin1Char('.') + dialect_.quote(description_.keyColumn);
+    select << key;
+    return QStringLiteral("SELECT %1 FROM %2 %3%4 ORDER BY %5")
+        .arg(select.join(QStringLiteral(", ")), dialect_.table(description_.table), base,
+             joins.join(QString()), key);
+}
+
+void TLookupDialog::load() {
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    if (!query.prepare(selectStatement()) || !query.exec())
+        throw DatabaseError(query.lastError());
+
+    const int columns = int(description_.columns.size());
+    std::vector<QVariant> cells;
+    std::vector<QVariant> keys;
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            cells.push_back(cell(query.value(i), integerColumns_[size_t(i)]));
+        const QVariant key = query.value(columns);
+        keys.push_back(key.isNull() ? QVariant() : cell(key, integerKey_));
+    }
+    if (query.lastError().isValid())
+        throw DatabaseError(query.lastError());
+
+    chosen_ = QVariant();
+    rows_->setRows(std::move(cells), std::move(keys));
+
+    makeCurrent(description_.opensOnInput ? input_ : QVariant());
+}
+
+void TLookupDialog::makeCurrent(const QVariant& key) {
+    const int row = rows_->rowOfKey(key);
+    QModelIndex current = row >= 0 ? shown_->mapFromSource(rows_->index(row, 0)) : QModelIndex();
+    if (!current.isValid())
+        current = shown_->index(0, 0);
+    if (current.isValid())
+        grid_->setCurrentIndex(current);
+}
+
+QVariant TLookupDialog::currentKey() const {
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? current.data(LookupRowsModel::KeyRole) : QVariant();
+}
+
+void TLookupDialog::choose(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    chosen_ = index.data(LookupRowsModel::KeyRole);
+    accept();
+}
+
+void TLookupDialog::applyFilter(const QString& text) {
+    const QVariant before = currentKey();
+    shown_->setFilterFixedString(text);
+    // The current row stays current while it is shown; otherwise the first shown row is.
+    makeCurrent(before);
+}
+
+void TLookupDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!columnsFitted_) {
+        fitColumns();
+        columnsFitted_ = true;
+    }
+    if (grid_->currentIndex().isValid())
+        grid_->scrollTo(grid_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void TLookupDialog::fitColumns() {
+    // Shares the visible width among the columns by their text widths; the last column
+    // takes what is left and stretches with the window.
+    std::vector<int> weights;
+    int total = 0;
+    for (const LookupColumn& c : description_.columns) {
+        weights.push_back(widthWeight(c, shownColumn(description_, c)));
+        total += weights.back();
+    }
+    const int available = grid_->viewport()->width();
+    int left = available;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        // The last column is sized too: a stretched last column never shrinks below its own width.
+        const int width = i + 1 < weights.size() ? available * weights[i] / std::max(total, 1) : left;
+        grid_->setColumnWidth(int(i), width);
+        left -= width;
+    }
+}

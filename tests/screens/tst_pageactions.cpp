@@ -1,0 +1,279 @@
+// The pages' buttons on the demo data: "?" pickers, "List", detail add and remove,
+// "Create resources", "Create Appointment" and the Users page's password box. The lookups
+// themselves are tested on their own; here a scripted picker answers.
+#include "ScriptedPrompt.h"
+#include "TestDatabase.h"
+#include "access/PasswordHasher.h"
+#include "access/ScreenKeys.h"
+#include "data/SampleDataGenerator.h"
+#include "data/Sql.h"
+#include "i18n/BuiltInMessages.h"
+#include "lookups/Pickers.h"
+#include "screens/TMainForm.h"
+#include "screens/TUsersPage.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Answers every pick from what the test put in, and remembers what was asked.
+class ScriptedPickers : public Pickers {
+public:
+    using Pickers::Pickers;
+    QString text;
+    int number = 0;
+    QDate date;
+    QStringList asked;
+
+    QString PickCourse(const QString& current) override { return note("course " + current), text; }
+    QString PickEmployee(const QString& current) override { return note("employee " + current), text; }
+    QString PickEvent(const QString& current) override { return note("event " + current), text; }
+    int PickRequest(int current) override { return note("request " + QString::number(current)), number; }
+    int PickQuiz(int current) override { return note("quiz " + QString::number(current)), number; }
+    int PickPosition() override { return note("position"), number; }
+    QString PickResource() override { return note("resource"), text; }
+    QString PickDepartment() override { return note("department"), text; }
+    QString PickInstructor() override { return note("instructor"), text; }
+    QString PickTrainingType() override { return note("training type"), text; }
+    QString PickEventType() override { return note("event type"), text; }
+    QString PickUser() override { return note("user"), text; }
+    QDate PickDate() override { return note("date"), date; }
+
+private:
+    int note(const QString& what) {
+        asked << what.trimmed();
+        return 0;
+    }
+};
+
+SignedInUser userWith(const QString& level) {
+    SignedInUser user;
+    user.UserName = QStringLiteral("Admin");
+    for (const QString& key : ScreenKeys::all())
+        user.rights.insert(key, level);
+    return user;
+}
+
+QString scalarText(const QSqlDatabase& db, const QString& sql, std::initializer_list<QVariant> values) {
+    return Sql::scalar(db, sql, values).toString();
+}
+
+} // namespace
+
+class TestPageActions : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> testDb;
+    std::unique_ptr<TrainingDatabase> conn;
+    MsgLangRes messages = BuiltInMessages::mainWindow();
+    ScriptedPrompt prompt;
+    std::unique_ptr<TTrainingDataModule> module;
+    std::unique_ptr<ScriptedPickers> pickers;
+    std::unique_ptr<TMainForm> window;
+
+    QSqlDatabase db() const { return conn->database(); }
+
+    RecordPage* open(const QString& page, const QString& level = QStringLiteral("Insert/Delete")) {
+        const SignedInUser user = userWith(level);
+        module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
+        pickers = std::make_unique<ScriptedPickers>(db(), conn->dialect(), nullptr);
+        window = std::make_unique<TMainForm>(module.get(), user, messages, pickers.get());
+        window->show();
+        return window->recordPage(page);
+    }
+    template <typename T = QToolButton> T* button(RecordPage* page, const QString& name) {
+        T* found = page->findChild<T*>(name);
+        if (!found)
+            qFatal("no button %s", qPrintable(name));
+        return found;
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        PasswordHasher::useCheapestLimitsForTests();
+        testDb = std::make_unique<TestDatabase>(QStringLiteral("actions"));
+        testDb->installSchema();
+        conn = testDb->connect(QStringLiteral("TrainingDM"));
+        SampleDataGenerator(db(), conn->dialect()).generate(SampleScale::Demo);
+    }
+    void cleanup() {
+        window.reset();
+        pickers.reset();
+        module.reset();
+        prompt = ScriptedPrompt();
+    }
+    void cleanupTestCase() {
+        conn.reset();
+        testDb.reset();
+    }
+
+    void pickButtonsWriteWhatComesBack() {
+        RecordPage* page = open(QStringLiteral("RequestPage"));
+        DataSet& request = *module->RequestTable;
+        const QString before = request.text(QStringLiteral("EmployeeNo"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const QString employee = scalarText(db(), QStringLiteral("SELECT max(EmployeeNo) FROM dbo.TrainingEvent e JOIN dbo.TrainingEventTrainee t ON t.EventNo = e.EventNo JOIN dbo.Employee m ON m.EmployeeNo = t.Trainee"), {});
+        pickers->text = employee;
+        page->pickButton(QStringLiteral("EmployeeNo"))->click();
+        QCOMPARE(request.text(QStringLiteral("EmployeeNo")), employee);
+        QVERIFY(!request.text(QStringLiteral("EmployeeName")).isEmpty());
+        pickers->text.clear(); // a lookup closed without a choice empties the column
+        page->pickButton(QStringLiteral("Instructor"))->click();
+        QCOMPARE(request.text(QStringLiteral("Instructor")), QString());
+        pickers->date = QDate(2027, 2, 3);
+        page->pickButton(QStringLiteral("CourseStartDate"))->click();
+        QCOMPARE(request.value(QStringLiteral("ScheduledStartDate")).toDateTime().date(), QDate(2027, 2, 3));
+        pickers->text = QStringLiteral("Admin");
+        page->pickButton(QStringLiteral("Approval1"))->click();
+        QCOMPARE(request.text(QStringLiteral("Approval1")), QStringLiteral("Admin"));
+        // The employee list is handed the field's text; the others get nothing.
+        QCOMPARE(pickers->asked, (QStringList{"employee " + before, "instructor", "date", "user"}));
+        page->toolbar()->action(RecordToolbar::Cancel)->trigger();
+
+        RecordPage* employees = window->recordPage(QStringLiteral("EmployeePage"));
+        employees->toolbar()->action(RecordToolbar::Edit)->trigger();
+        pickers->number = 0; // no position chosen: 0, which names none
+        employees->pickButton(QStringLiteral("CurrentPosition"))->click();
+        QCOMPARE(module->EmployeeTable->value(QStringLiteral("CurrentPositionID")).toInt(), 0);
+        QCOMPARE(module->EmployeeTable->text(QStringLiteral("CurrentPositionName")), QString());
+    }
+
+    void listMakesThePickedRecordCurrent() {
+        RecordPage* page = open(QStringLiteral("CoursePage"));
+        const QString last = scalarText(db(), QStringLiteral("SELECT max(CourseCode) FROM dbo.TrainingCourse"), {});
+        const QString first = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        pickers->text = first;
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), first);
+        pickers->text.clear(); // closed without a choice: the record stays
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), first);
+        pickers->text = last;
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), last);
+
+        RecordPage* requests = window->recordPage(QStringLiteral("RequestPage"));
+        const int current = module->RequestTable->value(QStringLiteral("RequestID")).toInt();
+        pickers->number = current - 1;
+        requests->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->RequestTable->value(QStringLiteral("RequestID")).toInt(), current - 1);
+        QCOMPARE(pickers->asked.last(), QStringLiteral("request %1").arg(current));
+    }
+
+    void addingATraineeCopiesDepartmentAndPosition() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const QString employee = scalarText(db(), QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee WHERE DepartmentCode IS NOT NULL AND CurrentPositionID IS NOT NULL"), {});
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        pickers->text = employee;
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT t.DepartmentCode FROM dbo.TrainingEventTrainee t WHERE t.EventNo = ? AND t.Trainee = ?"), {eventNo, employee}),
+                 scalarText(db(), QStringLiteral("SELECT DepartmentCode FROM dbo.Employee WHERE EmployeeNo = ?"), {employee}));
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT t.PositionID FROM dbo.TrainingEventTrainee t WHERE t.EventNo = ? AND t.Trainee = ?"), {eventNo, employee}),
+                 scalarText(db(), QStringLiteral("SELECT CurrentPositionID FROM dbo.Employee WHERE EmployeeNo = ?"), {employee}));
+        // An employee who is gone gets a row without department and position.
+        pickers->text = QStringLiteral("GONE-1");
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = 'GONE-1' AND DepartmentCode IS NULL AND PositionID IS NULL"), {eventNo}).toInt(), 1);
+    }
+
+    void refusedTraineeAddLeavesNothing() {
+        RecordPage* page = open(QStringLiteral("EventPage"), QStringLiteral("Update"));
+        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        pickers->text = QStringLiteral("E0001");
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: Access denied!")});
+        QVERIFY(pickers->asked.isEmpty()); // refused before the list opens
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt(), before);
+    }
+
+    void createResourcesCopiesTheCourseResources() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        // An event whose course has resources.
+        const QString eventNo = scalarText(db(), QStringLiteral("SELECT min(e.EventNo) FROM dbo.TrainingEvent e JOIN dbo.TrainingCourseResource r ON r.CourseCode = e.CourseCode"), {});
+        QVERIFY(module->EventTable->locate(eventNo));
+        const QString course = module->EventTable->text(QStringLiteral("CourseCode"));
+        const int courseRows = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseResource WHERE CourseCode = ?"), {course}).toInt();
+        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        button(page, QStringLiteral("CreateResourcesButton"))->click();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), course);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt(),
+                 before + courseRows);
+        // Each copy costs what its resource costs.
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource er JOIN dbo.TrainingResource r ON r.ResourceCode = er.ResourceCode "
+                                                  "WHERE er.EventNo = ? AND er.Cost = r.Cost"), {eventNo}).toInt() >= courseRows, true);
+        QVERIFY(window->dock(TMainForm::Panel::Courses)->isVisible());
+    }
+
+    void appointmentInvitesTraineesWithAnAddress() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const int withAddress = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee t JOIN dbo.Employee e ON e.EmployeeNo = t.Trainee "
+                                                                 "WHERE t.EventNo = ? AND e.EMail <> ''"), {eventNo}).toInt();
+        QString told;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        button<QPushButton>(page, QStringLiteral("CreateAppointmentButton"))->click();
+        const QString path = told.section(QLatin1Char('\n'), 1, 1);
+        if (!told.isEmpty()) { // no calendar program here: the message says where the file is
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(told));
+            const QByteArray ics = file.readAll();
+            QCOMPARE(int(ics.count("ATTENDEE")), withAddress);
+            QVERIFY(ics.contains("PRIORITY:1"));
+        }
+        QCOMPARE(module->EventTraineeTable->currentIndex(), module->EventTraineeTable->rowCount() - 1);
+    }
+
+    void passwordBoxStoresAHashAndNeverShowsTheStoredOne() {
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        TUsersPage* users = window->usersPage();
+        QVERIFY(module->AuthorityTable->locate(QStringLiteral("Zed")));
+        QVERIFY(users->passwordBox()->text().isEmpty());
+        QTest::keyClicks(users->passwordBox(), QStringLiteral("N3w'pw"));
+        QCOMPARE(module->AuthorityTable->state(), DataSet::State::Edit);
+        users->toolbar()->action(RecordToolbar::Post)->trigger();
+        const QString stored = scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {});
+        QVERIFY(PasswordHasher::isHashed(stored));
+        QVERIFY(PasswordHasher::matches(stored, QStringLiteral("N3w'pw")));
+        QVERIFY(users->passwordBox()->text().isEmpty());
+        // Stored without typing a password: the stored one stays.
+        users->toolbar()->action(RecordToolbar::Edit)->trigger();
+        users->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}), stored);
+    }
+
+    void addingARequirementEndsThePositionButtons() {
+        RecordPage* page = open(QStringLiteral("PositionPage"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QToolButton* add = button(page, QStringLiteral("RequirementsAddButton"));
+        QVERIFY(add->isEnabled());
+        const int before = module->TrainingRequirementsTable->rowCount();
+        pickers->text = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        add->click();
+        QCOMPARE(module->TrainingRequirementsTable->rowCount(), before + 1);
+        QVERIFY(!add->isEnabled());
+        QVERIFY(!page->pickButton(QStringLiteral("UpperPosition"))->isEnabled());
+        QCOMPARE(module->PositionsTable->state(), DataSet::State::Edit);
+    }
+};
+
+QTEST_MAIN(TestPageActions)
+#include "tst_pageactions.moc"
