@@ -8,18 +8,24 @@
 #include "data/SampleDataGenerator.h"
 #include "data/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "desktop/Appointment.h"
+#include "desktop/AppointmentOpener.h"
 #include "lookups/Pickers.h"
+#include "lookups/TLookupDialog.h"
 #include "screens/TMainForm.h"
 #include "screens/TUsersPage.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QSortFilterProxyModel>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -87,6 +93,19 @@ class TestPageActions : public QObject {
         window = std::make_unique<TMainForm>(module.get(), user, messages, pickers.get());
         window->show();
         return window->recordPage(page);
+    }
+    // Acts on the next lookup dialog as soon as it is shown.
+    static void whenLookup(std::function<void(TLookupDialog*)> act) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            if (auto* dialog = qobject_cast<TLookupDialog*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                act(dialog);
+            }
+        });
+        poll->start();
     }
     template <typename T = QToolButton> T* button(RecordPage* page, const QString& name) {
         T* found = page->findChild<T*>(name);
@@ -186,6 +205,66 @@ private slots:
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = 'GONE-1' AND DepartmentCode IS NULL AND PositionID IS NULL"), {eventNo}).toInt(), 1);
     }
 
+    void traineesAreAddedAsPickedWithoutChecks() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const auto rows = [&](const char* condition) {
+            return Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND %1").arg(QLatin1String(condition)),
+                               {eventNo}).toInt();
+        };
+        const QString employee = scalarText(db(), QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee"), {});
+        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                                       {eventNo, employee}).toInt();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        // Closed without a choice: the database takes a row without an employee here.
+        pickers->text.clear();
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(rows("(Trainee IS NULL OR Trainee = '')"), 1);
+        // The same employee twice: nothing in the program stops it.
+        pickers->text = employee;
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {eventNo, employee}).toInt(),
+                 2 + before);
+    }
+
+    void positionHistoryRowIsLeftOpen() {
+        RecordPage* page = open(QStringLiteral("EmployeePage"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const int position = Sql::scalar(db(), QStringLiteral("SELECT max(ID) FROM dbo.EmployeePositionTree")).toInt();
+        pickers->number = position;
+        button(page, QStringLiteral("PositionHistoryAddButton"))->click();
+        QCOMPARE(module->EmployeePositionTable->state(), DataSet::State::Insert);
+        QCOMPARE(module->EmployeePositionTable->value(QStringLiteral("PositionID")).toInt(), position);
+        QCOMPARE(module->EmployeePositionTable->text(QStringLiteral("EmployeeNo")), module->EmployeeTable->text(QStringLiteral("EmployeeNo")));
+    }
+
+    void realLookupsServeTheButtons() {
+        const SignedInUser user = userWith(QStringLiteral("Insert/Delete"));
+        module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
+        window = std::make_unique<TMainForm>(module.get(), user, messages); // with its own, real lookups
+        window->show();
+        RecordPage* page = window->recordPage(QStringLiteral("RequestPage"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QString chosen;
+        whenLookup([&](TLookupDialog* dialog) {
+            const QModelIndex last = dialog->shownRows()->index(dialog->shownRows()->rowCount() - 1, 0);
+            chosen = dialog->shownRows()->index(last.row(), 0).data().toString();
+            dialog->choose(last);
+        });
+        page->pickButton(QStringLiteral("CourseCode"))->click();
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(module->RequestTable->text(QStringLiteral("CourseCode")), chosen);
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+
+        // "List" closed without a choice stays on the record.
+        const int current = module->RequestTable->value(QStringLiteral("RequestID")).toInt();
+        whenLookup([](TLookupDialog* dialog) { dialog->reject(); });
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->RequestTable->value(QStringLiteral("RequestID")).toInt(), current);
+    }
+
     void refusedTraineeAddLeavesNothing() {
         RecordPage* page = open(QStringLiteral("EventPage"), QStringLiteral("Update"));
         const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt();
@@ -211,6 +290,10 @@ private slots:
         QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), course);
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt(),
                  before + courseRows);
+        // Twice adds every course resource again: nothing here checks what the event has.
+        button(page, QStringLiteral("CreateResourcesButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt(),
+                 before + 2 * courseRows);
         // Each copy costs what its resource costs.
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource er JOIN dbo.TrainingResource r ON r.ResourceCode = er.ResourceCode "
                                                   "WHERE er.EventNo = ? AND er.Cost = r.Cost"), {eventNo}).toInt() >= courseRows, true);
@@ -220,8 +303,8 @@ private slots:
     void appointmentInvitesTraineesWithAnAddress() {
         RecordPage* page = open(QStringLiteral("EventPage"));
         const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
-        const int withAddress = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee t JOIN dbo.Employee e ON e.EmployeeNo = t.Trainee "
-                                                                 "WHERE t.EventNo = ? AND e.EMail <> ''"), {eventNo}).toInt();
+        const int withAddress = Sql::scalar(db(), QStringLiteral("SELECT count(DISTINCT lower(e.EMail)) FROM dbo.TrainingEventTrainee t JOIN dbo.Employee e "
+                                                                 "ON e.EmployeeNo = t.Trainee WHERE t.EventNo = ? AND e.EMail <> ''"), {eventNo}).toInt();
         QString told;
         QTimer::singleShot(0, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -230,14 +313,15 @@ private slots:
             }
         });
         button<QPushButton>(page, QStringLiteral("CreateAppointmentButton"))->click();
-        const QString path = told.section(QLatin1Char('\n'), 1, 1);
-        if (!told.isEmpty()) { // no calendar program here: the message says where the file is
-            QFile file(path);
-            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(told));
-            const QByteArray ics = file.readAll();
-            QCOMPARE(int(ics.count("ATTENDEE")), withAddress);
-            QVERIFY(ics.contains("PRIORITY:1"));
-        }
+        // Opened by a calendar program, or not (then the message names the file): it is saved either way.
+        const QString path = QDir(AppointmentOpener::defaultFolder()).filePath(AppointmentWriter::safeName(eventNo) + QStringLiteral(".ics"));
+        QVERIFY(told.isEmpty() || told.contains(QDir::toNativeSeparators(path)));
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray ics = file.readAll();
+        QCOMPARE(int(ics.count("ATTENDEE")), withAddress); // one invitation per address
+        QVERIFY(ics.contains("PRIORITY:1"));
+        QVERIFY(ics.contains("UID:" + AppointmentWriter::uidFor(eventNo).toUtf8()));
         QCOMPARE(module->EventTraineeTable->currentIndex(), module->EventTraineeTable->rowCount() - 1);
     }
 
