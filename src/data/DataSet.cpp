@@ -179,13 +179,12 @@ void DataSet::loadDetailRows() {
         conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
         values << v;
     }
-    if (masterEmpty) {
-        rows_.clear();
-        current_ = -1;
-    } else {
-        rows_ = fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0);
-        current_ = rows_.empty() ? -1 : 0;
-    }
+    showAllRows(masterEmpty ? std::vector<Row>() : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0));
+}
+
+void DataSet::showAllRows(std::vector<Row> rows) {
+    rows_ = std::move(rows);
+    current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
     emit rowsReloaded();
@@ -214,14 +213,8 @@ void DataSet::open() {
         loadDetailRows();
     else if (isWindowed())
         first();
-    else {
-        rows_ = fetch({}, {}, false, 0);
-        current_ = rows_.empty() ? -1 : 0;
-        bof_ = true;
-        eof_ = rows_.empty();
-        emit rowsReloaded();
-        emit currentRowChanged();
-    }
+    else
+        showAllRows(fetch({}, {}, false, 0));
 }
 
 void DataSet::close() {

@@ -141,6 +141,7 @@ private:
     void loadDetailRows();
     void onMasterMoved();
     void showWindow(std::vector<Row> rows, int position);
+    void showAllRows(std::vector<Row> rows); // a detail's or a small table's rows, first current
 
     void insertRow();
     void updateRow();

@@ -1,5 +1,6 @@
 // The start of the program as a person sees it: the first start on a new embedded
 // database, the repair dialog, and the login window.
+#include "Modal.h"
 #include "TestDatabase.h"
 #include "access/FirstAdministrator.h"
 #include "access/PasswordHasher.h"
@@ -24,20 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `act` on the next modal dialog of type T as soon as it is shown.
-template <typename T> void whenModal(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start();
-}
 
 void answerSampleDataQuestion(QMessageBox::StandardButton answer) {
     whenModal<QMessageBox>([answer](QMessageBox* box) { box->button(answer)->click(); });

@@ -2,6 +2,7 @@
 // cascades and what happens when two workstations change the same row.
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "TestUsers.h"
 #include "access/ScreenKeys.h"
 #include "data/Abort.h"
 #include "data/Sql.h"
@@ -12,25 +13,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-SignedInUser userWith(const QString& level) {
-    SignedInUser user;
-    user.UserName = QStringLiteral("Tester");
-    for (const QString& key : ScreenKeys::all())
-        user.rights.insert(key, level);
-    return user;
-}
-
-} // namespace
-
 class TestDataModule : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> testDb;
     std::unique_ptr<TrainingDatabase> conn;
     MsgLangRes messages = BuiltInMessages::mainWindow();
-    SignedInUser user = userWith(QStringLiteral("Insert/Delete"));
+    SignedInUser user = userWith(QStringLiteral("Tester"), QStringLiteral("Insert/Delete"));
     ScriptedPrompt prompt;
 
     QSqlDatabase db() const { return conn->database(); }
@@ -111,7 +100,7 @@ private slots:
     }
 
     void refusedRightsChangeNothing() {
-        auto dm = module(userWith(QStringLiteral("Read only")));
+        auto dm = module(userWith(QStringLiteral("Tester"), QStringLiteral("Read only")));
         DataSet& events = *dm->EventTable;
         const QString title = events.text(QStringLiteral("EventTitle"));
         QVERIFY_THROWS_EXCEPTION(Abort, events.setValue(QStringLiteral("EventTitle"), QStringLiteral("typed")));
@@ -122,7 +111,7 @@ private slots:
 
         // Insert right: the question comes first, then the refusal; nothing is deleted.
         prompt.shown.clear();
-        auto inserter = module(userWith(QStringLiteral("Insert")));
+        auto inserter = module(userWith(QStringLiteral("Tester"), QStringLiteral("Insert")));
         QVERIFY_THROWS_EXCEPTION(Abort, inserter->EventTraineeTable->remove());
         QCOMPARE(prompt.shown, (QStringList{"confirm: This record will be deleted, are you sure?",
                                             "message: Access denied!"}));
@@ -284,7 +273,7 @@ private slots:
         QFETCH(int, traineesLeft);
         QFETCH(int, resourcesLeft);
         QFETCH(int, eventsLeft);
-        auto dm = module(userWith(right));
+        auto dm = module(userWith(QStringLiteral("Tester"), right));
         QVERIFY(dm->EventTable->locate(event));
         prompt.answers = {answer};
         try {

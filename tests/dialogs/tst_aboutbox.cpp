@@ -6,26 +6,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include "Modal.h"
+
 #include <QtTest>
 #include <functional>
-
-namespace {
-
-// Runs `act` on the next modal dialog of type T as soon as it is shown.
-template <typename T> void whenModal(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start();
-}
-
-} // namespace
 
 class TestAboutBox : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 // The lookup dialogs and the date picker, driven through Pickers the way the "?" buttons use them.
+#include "Modal.h"
 #include "TestDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Sql.h"
@@ -20,20 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Acts on the next modal dialog of type T once it is up (the pick runs its own event loop).
-template <typename T> void whenModal(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start();
-}
 
 // Closes a dialog that an action should have closed; false when it was still open.
 bool closedItself(QDialog* dialog) {

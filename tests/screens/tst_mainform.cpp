@@ -1,6 +1,7 @@
 // The main window signed in as users with different rights, on the demo sample data.
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "TestUsers.h"
 #include "access/ScreenKeys.h"
 #include "data/SampleDataGenerator.h"
 #include "data/Sql.h"
@@ -18,18 +19,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
-
-namespace {
-
-SignedInUser userWith(const QString& name, const QString& level, const QMap<QString, QString>& exceptions = {}) {
-    SignedInUser user;
-    user.UserName = name;
-    for (const QString& key : ScreenKeys::all())
-        user.rights.insert(key, exceptions.value(key, level));
-    return user;
-}
-
-} // namespace
 
 class TestMainForm : public QObject {
     Q_OBJECT

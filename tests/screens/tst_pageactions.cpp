@@ -2,7 +2,9 @@
 // "Create resources", "Create Appointment" and the Users page's password box. The lookups
 // themselves are tested on their own; here a scripted picker answers.
 #include "ScriptedPrompt.h"
+#include "Modal.h"
 #include "TestDatabase.h"
+#include "TestUsers.h"
 #include "access/PasswordHasher.h"
 #include "access/ScreenKeys.h"
 #include "data/SampleDataGenerator.h"
@@ -59,14 +61,6 @@ private:
     }
 };
 
-SignedInUser userWith(const QString& level) {
-    SignedInUser user;
-    user.UserName = QStringLiteral("Admin");
-    for (const QString& key : ScreenKeys::all())
-        user.rights.insert(key, level);
-    return user;
-}
-
 QString scalarText(const QSqlDatabase& db, const QString& sql, std::initializer_list<QVariant> values) {
     return Sql::scalar(db, sql, values).toString();
 }
@@ -87,26 +81,14 @@ class TestPageActions : public QObject {
     QSqlDatabase db() const { return conn->database(); }
 
     RecordPage* open(const QString& page, const QString& level = QStringLiteral("Insert/Delete")) {
-        const SignedInUser user = userWith(level);
+        const SignedInUser user = userWith(QStringLiteral("Admin"), level);
         module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
         pickers = std::make_unique<ScriptedPickers>(db(), conn->dialect(), nullptr);
         window = std::make_unique<TMainForm>(module.get(), user, messages, pickers.get());
         window->show();
         return window->recordPage(page);
     }
-    // Acts on the next lookup dialog as soon as it is shown.
-    static void whenLookup(std::function<void(TLookupDialog*)> act) {
-        auto* poll = new QTimer;
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, [poll, act] {
-            if (auto* dialog = qobject_cast<TLookupDialog*>(QApplication::activeModalWidget())) {
-                poll->stop();
-                poll->deleteLater();
-                act(dialog);
-            }
-        });
-        poll->start();
-    }
+
     template <typename T = QToolButton> T* button(RecordPage* page, const QString& name) {
         T* found = page->findChild<T*>(name);
         if (!found)
@@ -241,14 +223,14 @@ private slots:
     }
 
     void realLookupsServeTheButtons() {
-        const SignedInUser user = userWith(QStringLiteral("Insert/Delete"));
+        const SignedInUser user = userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete"));
         module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
         window = std::make_unique<TMainForm>(module.get(), user, messages); // with its own, real lookups
         window->show();
         RecordPage* page = window->recordPage(QStringLiteral("RequestPage"));
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
         QString chosen;
-        whenLookup([&](TLookupDialog* dialog) {
+        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             const QModelIndex last = dialog->shownRows()->index(dialog->shownRows()->rowCount() - 1, 0);
             chosen = dialog->shownRows()->index(last.row(), 0).data().toString();
             dialog->choose(last);
@@ -260,7 +242,7 @@ private slots:
 
         // "List" closed without a choice stays on the record.
         const int current = module->RequestTable->value(QStringLiteral("RequestID")).toInt();
-        whenLookup([](TLookupDialog* dialog) { dialog->reject(); });
+        whenModal<TLookupDialog>([](TLookupDialog* dialog) { dialog->reject(); });
         page->pageButton(RecordPage::PageButton::List)->trigger();
         QCOMPARE(module->RequestTable->value(QStringLiteral("RequestID")).toInt(), current);
     }
