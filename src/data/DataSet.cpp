@@ -162,9 +162,11 @@ std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVarian
     return rows;
 }
 
-void DataSet::showWindow(std::vector<Row> rows, int position) {
+void DataSet::showWindow(std::vector<Row> rows, int position, Edge edge) {
     rows_ = std::move(rows);
     current_ = rows_.empty() ? -1 : std::clamp(position, 0, int(rows_.size()) - 1);
+    bof_ = rows_.empty() || edge == Edge::Start;
+    eof_ = rows_.empty() || edge == Edge::End;
     emit currentRowChanged();
 }
 
@@ -259,13 +261,9 @@ bool DataSet::isEmpty() const { return state_ != State::Insert && current_ < 0; 
 void DataSet::first() {
     checkBrowseMode();
     if (isWindowed())
-        showWindow(fetch({}, {}, false, PageSize), 0);
-    else {
-        current_ = rows_.empty() ? -1 : 0;
-        emit currentRowChanged();
-    }
-    bof_ = true;
-    eof_ = rows_.empty();
+        showWindow(fetch({}, {}, false, PageSize), 0, Edge::Start);
+    else
+        moveTo(rows_.empty() ? -1 : 0, Edge::Start);
 }
 
 void DataSet::last() {
@@ -273,13 +271,18 @@ void DataSet::last() {
     if (isWindowed()) {
         std::vector<Row> rows = fetch({}, {}, true, PageSize);
         const int position = int(rows.size()) - 1;
-        showWindow(std::move(rows), position);
+        showWindow(std::move(rows), position, Edge::End);
     } else {
-        current_ = int(rows_.size()) - 1;
-        emit currentRowChanged();
+        moveTo(int(rows_.size()) - 1, Edge::End);
     }
-    bof_ = rows_.empty();
-    eof_ = true;
+}
+
+// Makes a held row current; the flags are set before anyone hears of the move.
+void DataSet::moveTo(int index, Edge edge) {
+    current_ = index;
+    bof_ = rows_.empty() || edge == Edge::Start;
+    eof_ = rows_.empty() || edge == Edge::End;
+    emit currentRowChanged();
 }
 
 void DataSet::next() { step(true); }
@@ -288,18 +291,13 @@ void DataSet::prior() { step(false); }
 // One row on, or back. At the end of the window a master fetches the next page by key.
 void DataSet::step(bool forward) {
     checkBrowseMode();
-    bool& atEnd = forward ? eof_ : bof_;
-    bool& atOtherEnd = forward ? bof_ : eof_;
     if (current_ < 0) {
-        atEnd = true;
+        (forward ? eof_ : bof_) = true;
         return;
     }
-    atOtherEnd = false;
     const int target = current_ + (forward ? 1 : -1);
     if (target >= 0 && target < int(rows_.size())) {
-        current_ = target;
-        atEnd = false;
-        emit currentRowChanged();
+        moveTo(target, Edge::None);
         return;
     }
     if (isWindowed()) {
@@ -307,13 +305,14 @@ void DataSet::step(bool forward) {
         std::vector<Row> rows = fetch(dialect_.quote(keyColumn()) + comparison,
                                       {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, PageSize);
         if (!rows.empty()) {
-            atEnd = false;
             const int position = forward ? 0 : int(rows.size()) - 1;
             showWindow(std::move(rows), position);
             return;
         }
     }
-    atEnd = true;
+    // Nothing further that way: the data set stands at that end, on the same row.
+    (forward ? eof_ : bof_) = true;
+    emit endReached();
 }
 
 bool DataSet::locate(const QVariant& key) {
@@ -327,15 +326,12 @@ bool DataSet::locate(const QVariant& key) {
         std::vector<Row> rows = fetch(dialect_.quote(keyName) + QStringLiteral(" = ?"), {wanted}, false, 1);
         if (rows.empty())
             return false;
-        bof_ = eof_ = false;
         showWindow(std::move(rows), 0);
         return true;
     }
     for (int i = 0; i < int(rows_.size()); ++i) {
         if (rows_[i].values[keyIndex] == wanted) {
-            current_ = i;
-            bof_ = eof_ = false;
-            emit currentRowChanged();
+            moveTo(i, Edge::None);
             return true;
         }
     }
@@ -377,10 +373,16 @@ void DataSet::refresh() {
     const QVariant key = rows_[current_].originals[columnIndex(keyColumn())];
     const QString keyName = dialect_.quote(keyColumn());
     std::vector<Row> rows = fetch(keyName + QStringLiteral(" >= ?"), {key}, false, PageSize);
-    if (rows.empty())
+    if (rows.empty()) { // the row and all after it are gone: stand on the nearest before it
         rows = fetch(keyName + QStringLiteral(" < ?"), {key}, true, PageSize);
-    const int position = rows.empty() ? -1 : 0;
-    showWindow(std::move(rows), position);
+        const int position = int(rows.size()) - 1;
+        showWindow(std::move(rows), position, Edge::End);
+        return;
+    }
+    // Still on the same row: it stays at whichever end it stood.
+    const bool sameRow = rows.front().originals[columnIndex(keyColumn())] == key;
+    const Edge edge = sameRow && eof_ ? Edge::End : sameRow && bof_ ? Edge::Start : Edge::None;
+    showWindow(std::move(rows), 0, edge);
 }
 
 // ---------------------------------------------------------------- values
@@ -392,7 +394,8 @@ QVariant DataSet::value(const QString& column) const {
 }
 
 QVariant DataSet::valueAt(int index, const QString& column) const {
-    if (index == current_ && isEditing())
+    // A row being inserted is not one of the held rows (grids show it after them).
+    if (index == current_ && state_ == State::Edit)
         return valueOf(buffer_, column);
     if (index < 0 || index >= int(rows_.size()))
         return {};
@@ -421,17 +424,18 @@ QVariant DataSet::valueOf(const Row& row, const QString& column) const {
 }
 
 void DataSet::setCurrentIndex(int index) {
-    if (index == current_ || index < 0 || index >= int(rows_.size()))
+    if ((index == current_ && state_ != State::Insert) || index < 0 || index >= int(rows_.size()))
         return;
+    // Storing the edited row may re-read and reorder the rows: find the chosen row again.
+    const QVariantList chosen = rows_[index].originals;
     checkBrowseMode();
-    // Posting may have re-read the rows; the index still names the row the caller meant
-    // unless the post changed the list.
-    if (index >= int(rows_.size()))
-        return;
-    current_ = index;
-    bof_ = index == 0;
-    eof_ = false;
-    emit currentRowChanged();
+    if (index >= int(rows_.size()) || rows_[index].originals != chosen) {
+        const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.originals == chosen; });
+        if (found == rows_.end())
+            return;
+        index = int(found - rows_.begin());
+    }
+    moveTo(index, Edge::None);
 }
 
 void DataSet::setValue(const QString& column, const QVariant& value) { write(column, value, true); }
@@ -507,6 +511,8 @@ void DataSet::edit() {
 void DataSet::post() {
     if (!isEditing())
         return;
+    // What was typed into the record's detail lists is stored before the record moves on.
+    finishDetails();
     runRules(RulePoint::BeforePost);
     for (int i = 0; i < int(columns_.size()); ++i) {
         if (isRequired(columns_[i]->name) && ColumnValues::isEmpty(buffer_.values[i])) {
@@ -518,23 +524,26 @@ void DataSet::post() {
         }
     }
     if (state_ == State::Insert && !insertSteps_.empty()) {
-        WriteTransaction transaction(db_, dialect_);
-        insertRow();
-        for (const Rule& step : insertSteps_)
-            step(*this);
-        transaction.commit();
+        QVariant identity;
+        {
+            WriteTransaction transaction(db_, dialect_);
+            identity = insertRow();
+            for (const Rule& step : insertSteps_)
+                step(*this);
+            transaction.commit();
+        }
+        afterWrite(identity); // only what was committed is shown
     } else if (state_ == State::Insert) {
-        insertRow();
+        afterWrite(insertRow());
     } else if (modified_) {
         updateRow();
+        afterWrite({});
     }
     modified_ = false;
     setState(State::Browse);
     emit dataWritten();
     emit currentRowChanged();
     runRules(RulePoint::AfterPost);
-    // Storing a record stores what was typed into its detail lists too.
-    finishDetails();
 }
 
 void DataSet::cancel() {
@@ -577,20 +586,18 @@ void DataSet::remove() {
         }
         const QString keyName = dialect_.quote(keyColumn());
         std::vector<Row> rows = fetch(keyName + QStringLiteral(" > ?"), {key}, false, PageSize);
-        if (rows.empty()) {
+        if (rows.empty()) { // the last row went: stand on the one before it
             rows = fetch(keyName + QStringLiteral(" < ?"), {key}, true, PageSize);
             const int position = int(rows.size()) - 1;
-            showWindow(std::move(rows), position);
+            showWindow(std::move(rows), position, Edge::End);
         } else {
             showWindow(std::move(rows), 0);
         }
     } else {
         rows_.erase(rows_.begin() + current_);
-        current_ = rows_.empty() ? -1 : std::min(current_, int(rows_.size()) - 1);
         emit rowsReloaded();
-        emit currentRowChanged();
+        moveTo(rows_.empty() ? -1 : std::min(current_, int(rows_.size()) - 1), Edge::None);
     }
-    eof_ = rows_.empty();
 }
 
 // ---------------------------------------------------------------- writing
@@ -612,7 +619,7 @@ QString DataSet::rowCondition(const Row& row, QVariantList& binds) const {
     return parts.join(QStringLiteral(" AND "));
 }
 
-void DataSet::insertRow() {
+QVariant DataSet::insertRow() {
     QStringList quoted;
     QVariantList values;
     for (int i = 0; i < int(columns_.size()); ++i) {
@@ -640,7 +647,7 @@ void DataSet::insertRow() {
     QVariant newIdentity;
     if (identity && query.next())
         newIdentity = query.value(0);
-    afterWrite(newIdentity);
+    return newIdentity;
 }
 
 void DataSet::updateRow() {
@@ -666,7 +673,6 @@ void DataSet::updateRow() {
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DatabaseError(concurrencyText());
-    afterWrite({});
 }
 
 void DataSet::deleteRow() {

@@ -116,6 +116,8 @@ signals:
     void rowsReloaded();
     // A row was stored or deleted.
     void dataWritten();
+    // A move found nothing further: bof() or eof() changed, the row did not.
+    void endReached();
 
 private:
     struct Row {
@@ -140,10 +142,12 @@ private:
     std::vector<Row> fetch(const QString& condition, const QVariantList& values, bool descending, int limit) const;
     void loadDetailRows();
     void onMasterMoved();
-    void showWindow(std::vector<Row> rows, int position);
+    enum class Edge { None, Start, End }; // where a move leaves the data set
+    void showWindow(std::vector<Row> rows, int position, Edge edge = Edge::None);
+    void moveTo(int index, Edge edge);
     void showAllRows(std::vector<Row> rows); // a detail's or a small table's rows, first current
 
-    void insertRow();
+    QVariant insertRow(); // the identity the database assigned, if any
     void updateRow();
     void deleteRow();
     QString rowCondition(const Row& row, QVariantList& binds) const;

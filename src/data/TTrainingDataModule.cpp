@@ -339,10 +339,10 @@ void TTrainingDataModule::markOverdueEventsDelayed(const QDate& today) {
                                          "AND Status = ?"),
                           {messages_.text(QStringLiteral("StrDelayed")), QDateTime(today, QTime(0, 0)),
                            messages_.text(QStringLiteral("StrPlanned"))});
+        EventTable->refresh();
     } catch (const DatabaseError&) {
         // The window opens normally whatever the database said.
     }
-    EventTable->refresh();
 }
 
 QList<QVariantList> TTrainingDataModule::defaultRightsRows(const QString& userName) const {

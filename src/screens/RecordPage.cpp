@@ -268,6 +268,8 @@ void RecordPage::setChoices(const QString& name, const ChoiceList& choices) {
 }
 
 bool RecordPage::commitFields() {
+    for (DataGrid* grid : findChildren<DataGrid*>())
+        grid->commitEditor();
     for (FieldBinding* b : bindings_) {
         if (b->isValid())
             continue;
@@ -330,6 +332,11 @@ void RecordPage::connectAdd(QAbstractButton* button, DataSet* master, DataSet* d
     takeOver(button);
     connect(button, &QAbstractButton::clicked, this, [this, button, master, detail, fill, keepOpen] {
         if (master && master->state() != DataSet::State::Insert && master->isEmpty())
+            return;
+        // A row never waits for an unsaved record: the record is stored first, so the row
+        // carries its final key (an identity, a number that turned out taken) or is not added.
+        if (master && master->state() == DataSet::State::Insert &&
+            !ActionGuard::run(button, [master] { master->post(); }))
             return;
         if (!ActionGuard::run(button, [detail] { detail->append(); }))
             return;

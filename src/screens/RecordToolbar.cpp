@@ -57,6 +57,7 @@ RecordToolbar::RecordToolbar(const QString& name, DataSet* dataSet, QWidget* par
         connect(dataSet_, &DataSet::stateChanged, this, &RecordToolbar::updateActions);
         connect(dataSet_, &DataSet::currentRowChanged, this, &RecordToolbar::updateActions);
         connect(dataSet_, &DataSet::rowsReloaded, this, &RecordToolbar::updateActions);
+        connect(dataSet_, &DataSet::endReached, this, &RecordToolbar::updateActions);
     }
     updateActions();
 }

@@ -178,6 +178,8 @@ void TMainForm::FormCreate() {
             continue;
         // The whole page area goes; the panel stays, empty.
         QTabWidget* area = pageAreas_.take(int(panel));
+        for (auto it = editingPages_.begin(); it != editingPages_.end();)
+            it = area->isAncestorOf(it.value()) ? editingPages_.erase(it) : std::next(it);
         auto* empty = new QWidget(dock(panel));
         empty->setObjectName(dock(panel)->objectName() + QStringLiteral("Empty"));
         dock(panel)->setWidget(empty);
@@ -216,6 +218,9 @@ void TMainForm::FormShow() {
 }
 
 bool TMainForm::settlePendingEdits() {
+    for (RecordPage* page : findChildren<RecordPage*>())
+        if (!page->commitFields())
+            return false;
     std::vector<DataSet*> pending;
     for (DataSet* dataSet : module_->dataSets())
         if (dataSet->isEditing() && dataSet->isModified())

@@ -35,6 +35,8 @@ public:
     DataGrid(DataSetModel* model, QWidget* parent = nullptr);
     DataSetModel* dataModel() const { return model_; }
     void setChoices(int column, ChoiceLoader loader);
+    // Hands a cell still being typed into to the data layer, as Enter would.
+    void commitEditor();
     // Insert or Down on the last row adds a row; Ctrl+Delete removes the current one.
     void setListEditing(bool on) { listEditing_ = on; }
 

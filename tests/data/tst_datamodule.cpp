@@ -213,6 +213,44 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E''2'")), 2);
     }
 
+    void storingARecordStoresItsEditedDetailRows() {
+        auto dm = module(user);
+        QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
+        dm->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("With scores"));
+        dm->EventTraineeTable->first();
+        const QString trainee = dm->EventTraineeTable->text(QStringLiteral("Trainee"));
+        // While a row is inserted elsewhere, the held rows keep showing their own values.
+        dm->EventTraineeTable->setValue(QStringLiteral("Score1"), 85);
+        dm->EventTable->post();
+        QCOMPARE(dm->EventTraineeTable->state(), DataSet::State::Browse);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1' AND Trainee = ? AND Score1 = 85"),
+                       {trainee}),
+                 1);
+        dm->EventTraineeTable->insert();
+        QCOMPARE(dm->EventTraineeTable->valueAt(dm->EventTraineeTable->currentIndex(), QStringLiteral("Trainee")).toString(), trainee);
+        dm->EventTraineeTable->cancel();
+    }
+
+    void anEmptyTableCanBeWalkedAfterInserts() {
+        auto dm = module(user);
+        DataSet& rooms = *dm->ClassroomTable;
+        QVERIFY(rooms.isEmpty());
+        for (const char* name : {"Room A", "Room B"}) {
+            rooms.insert();
+            rooms.setValue(QStringLiteral("Caption"), QString::fromLatin1(name));
+            rooms.post();
+        }
+        QCOMPARE(rooms.text(QStringLiteral("Caption")), QStringLiteral("Room B"));
+        QVERIFY(!rooms.bof());
+        rooms.prior();
+        QCOMPARE(rooms.text(QStringLiteral("Caption")), QStringLiteral("Room A"));
+        rooms.next();
+        QCOMPARE(rooms.text(QStringLiteral("Caption")), QStringLiteral("Room B"));
+        rooms.next();
+        QVERIFY(rooms.eof());
+        QCOMPARE(rooms.text(QStringLiteral("Caption")), QStringLiteral("Room B"));
+    }
+
     void displayColumnsLookUpAndCut() {
         const QString longName = QString(60, QLatin1Char('a')) + QString(40, QLatin1Char('b'));
         exec(QStringLiteral("UPDATE dbo.TrainingCourse SET CourseName = ?"), {longName});

@@ -16,6 +16,7 @@
 #include "lookups/TLookupDialog.h"
 #include "screens/TMainForm.h"
 #include "screens/TUsersPage.h"
+#include "widgets/DataGrid.h"
 
 #include <QAction>
 #include <QDir>
@@ -324,6 +325,35 @@ private slots:
         users->toolbar()->action(RecordToolbar::Edit)->trigger();
         users->toolbar()->action(RecordToolbar::Post)->trigger();
         QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}), stored);
+    }
+
+    void aRowNeverWaitsForAnUnsavedRecord() {
+        RecordPage* page = open(QStringLiteral("PositionPage"));
+        page->toolbar()->action(RecordToolbar::Insert)->trigger();
+        module->PositionsTable->setValue(QStringLiteral("PositionName"), QStringLiteral("Night Nurse"));
+        pickers->text = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        button(page, QStringLiteral("RequirementsAddButton"))->click();
+        const int id = module->PositionsTable->value(QStringLiteral("ID")).toInt();
+        QVERIFY(id > 0); // the position was stored first and has its number
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingPositionTrainingRequirements WHERE ID = ?"), {id}).toInt(), 1);
+    }
+
+    void aHalfTypedCellIsStoredByPost() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        auto* grid = page->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        page->toolbar()->action(RecordToolbar::First)->trigger(); // an event the other cases leave alone
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const QString trainee = module->EventTraineeTable->valueAt(0, QStringLiteral("Trainee")).toString();
+        const QModelIndex cell = grid->model()->index(0, 1);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell) ? grid->indexWidget(cell) : QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->setText(QLocale().toString(64.0));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
+                 64.0);
     }
 
     void addingARequirementEndsThePositionButtons() {
