@@ -3,7 +3,9 @@
 #include "LookupMembers.h"
 #include "TTarihLookUp.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -32,7 +34,12 @@ Pickers::~Pickers() = default;
 template <class Lookup> QVariant Pickers::pick(const QVariant& input) {
     DialogHolder<Lookup> dialog(new Lookup(db_, dialect_, owner_));
     dialog->setInput(input);
-    dialog->load(); // throws before anything is shown
+    {
+        // A long list (a hundred thousand employees) takes a moment to read.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        dialog->load(); // throws before anything is shown
+    }
     dialog->exec();
     return dialog ? dialog->chosenKey() : QVariant();
 }
