@@ -160,6 +160,10 @@ bool TSplashForm::FormCreate() {
         QMessageBox::critical(this, QStringLiteral("Skillory"), e.text());
         exitCode_ = TCheckDBConnection::ExitCode;
         return false;
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, QStringLiteral("Skillory"), QString::fromUtf8(e.what()));
+        exitCode_ = TCheckDBConnection::ExitCode;
+        return false;
     }
     return true;
 }
@@ -208,6 +212,9 @@ void TSplashForm::OKButtonClick() {
         user = login_->signIn(userName_->currentText(), password_->text(), messages_);
     } catch (const DatabaseError& e) {
         QMessageBox::warning(this, QStringLiteral("Skillory"), e.text());
+        return;
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, QStringLiteral("Skillory"), QString::fromUtf8(e.what()));
         return;
     }
     if (!user) {
