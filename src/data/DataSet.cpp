@@ -193,15 +193,19 @@ void DataSet::showAllRows(std::vector<Row> rows) {
     emit currentRowChanged();
 }
 
+void DataSet::discardEdit() {
+    if (!isEditing())
+        return;
+    buffer_ = {};
+    modified_ = false;
+    setState(State::Browse);
+}
+
 void DataSet::onMasterMoved() {
     if (!isOpen())
         return;
     // The master finished our edits before it moved (finishDetails); anything left is dropped.
-    if (isEditing()) {
-        buffer_ = {};
-        modified_ = false;
-        setState(State::Browse);
-    }
+    discardEdit();
     loadDetailRows();
 }
 
@@ -348,11 +352,7 @@ void DataSet::refresh() {
     if (!isOpen())
         return;
     // Refresh drops pending changes: the user asked to see what is stored.
-    if (isEditing()) {
-        buffer_ = {};
-        modified_ = false;
-        setState(State::Browse);
-    }
+    discardEdit();
     for (DisplayColumn& d : display_)
         d.lookup->invalidate();
     if (!isWindowed()) {

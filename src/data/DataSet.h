@@ -133,6 +133,7 @@ private:
     QString keyColumn() const;
     void runRules(RulePoint point);
     void checkBrowseMode();
+    void discardEdit(); // without rules or notifications: the rows are about to be read again
     void step(bool forward);
     void finishDetails();
     void setState(State state);

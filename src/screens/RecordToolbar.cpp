@@ -4,6 +4,8 @@
 #include "data/DataSet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QStyle>
 
 namespace {
@@ -91,6 +93,13 @@ void RecordToolbar::trigger(Action which) {
         return;
     const bool handsOver = which != Cancel && which != Refresh && which != Delete;
     if (handsOver && beforeAction_ && !beforeAction_())
+        return;
+    // Refresh shows what is stored; typed changes go only when the user says so.
+    if (which == Refresh && dataSet_->isEditing() && dataSet_->isModified() &&
+        QMessageBox::question(parentWidget(), QApplication::applicationDisplayName(),
+                              QStringLiteral("Refresh drops the changes you typed into this record and shows it as "
+                                             "stored. Drop them?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     DataSet& d = *dataSet_;
     ActionGuard::run(parentWidget(), [&] {

@@ -1,5 +1,6 @@
 // The main window signed in as users with different rights, on the demo sample data.
 #include "ScriptedPrompt.h"
+#include "Modal.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "access/ScreenKeys.h"
@@ -272,6 +273,28 @@ private slots:
         QCOMPARE(title, stored.isEmpty() ? before : stored);
         if (!closes)
             QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Typed before closing"));
+    }
+
+    void refreshAsksBeforeDroppingTypedChanges_data() {
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("keep") << false;
+        QTest::newRow("drop") << true;
+    }
+    void refreshAsksBeforeDroppingTypedChanges() {
+        QFETCH(bool, drop);
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* page = form.recordPage(QStringLiteral("EventPage"));
+        const QString stored = module->EventTable->text(QStringLiteral("EventTitle"));
+        module->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Typed, not stored"));
+        bool asked = false;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            asked = true;
+            box->button(drop ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        page->toolbar()->action(RecordToolbar::Refresh)->trigger();
+        QVERIFY(asked);
+        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), drop ? stored : QStringLiteral("Typed, not stored"));
+        QCOMPARE(module->EventTable->isEditing(), !drop);
     }
 
     void overdueEventsAreDelayedWhenTheWindowShows() {
