@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
@@ -75,4 +76,11 @@ void TUsersPage::showAdministration(bool visible) {
 void TUsersPage::connectActions(Pickers* pickers) {
     RecordPage::connectActions(pickers);
     connectList([pickers] { return QVariant(pickers->PickUser()); });
+    // The rights list is edited whenever a user is shown, not only while the user row is.
+    auto* add = findChild<QToolButton*>(QStringLiteral("RightsAddButton"));
+    auto* remove = findChild<QToolButton*>(QStringLiteral("RightsRemoveButton"));
+    connectAdd(add, users_, rightsGrid_->dataModel()->dataSet(), [](DataSet&) {}, true);
+    connectRemove(remove, rightsGrid_->dataModel()->dataSet());
+    add->setEnabled(true);
+    remove->setEnabled(true);
 }

@@ -356,6 +356,25 @@ private slots:
                  64.0);
     }
 
+    void rightsRowsAreAddedAndRemovedOnTheUsersPage() {
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        TUsersPage* users = window->usersPage();
+        DataSet& rights = *module->TMAuthorityDetailTable;
+        QVERIFY(module->AuthorityTable->locate(QStringLiteral("Robin"))); // gets the five default rows
+        const int before = rights.rowCount();
+        button(users, QStringLiteral("RightsAddButton"))->click();
+        QCOMPARE(rights.state(), DataSet::State::Insert);
+        QCOMPARE(rights.text(QStringLiteral("UserName")), QStringLiteral("Robin"));
+        rights.setValue(QStringLiteral("ScreenName"), QStringLiteral("Quiz"));
+        rights.setValue(QStringLiteral("Authority"), QStringLiteral("None"));
+        rights.post();
+        QCOMPARE(rights.rowCount(), before + 1);
+        button(users, QStringLiteral("RightsRemoveButton"))->click(); // no question for rights rows
+        QCOMPARE(rights.rowCount(), before);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
     void addingARequirementEndsThePositionButtons() {
         RecordPage* page = open(QStringLiteral("PositionPage"));
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
