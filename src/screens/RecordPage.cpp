@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "lookups/Pickers.h"
 #include "widgets/FieldBinding.h"
+#include "widgets/PanelList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -169,11 +170,25 @@ QToolButton* RecordPage::makeButton(const QString& name, const QString& tip, QSt
 
 DataGrid* RecordPage::addDetailGrid(QWidget* container, const QString& name, DataSet* detail,
                                     std::vector<DataSetModel::Column> columns, QList<QAbstractButton*> extraButtons) {
-    auto* row = new QHBoxLayout;
     auto* model = new DataSetModel(detail, std::move(columns), container);
     auto* grid = new DataGrid(model, container);
     grid->setObjectName(name + QStringLiteral("Grid"));
-    row->addWidget(grid, 1);
+    addDetailList(container, name, grid, extraButtons);
+    return grid;
+}
+
+PanelList* RecordPage::addDetailPanels(QWidget* container, const QString& name, DataSet* detail,
+                                       const QString& numberColumn, const QString& textColumn, int visiblePanels) {
+    auto* panels = new PanelList(detail, numberColumn, textColumn, visiblePanels, container);
+    panels->setObjectName(name + QStringLiteral("Panels"));
+    addDetailList(container, name, panels, {});
+    return panels;
+}
+
+void RecordPage::addDetailList(QWidget* container, const QString& name, QWidget* list,
+                               QList<QAbstractButton*> extraButtons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
     auto* buttons = new QVBoxLayout;
     for (QAbstractButton* extra : extraButtons) {
         extra->setParent(container);
@@ -196,7 +211,6 @@ DataGrid* RecordPage::addDetailGrid(QWidget* container, const QString& name, Dat
         auto* layout = new QVBoxLayout(container);
         layout->addLayout(row, 1);
     }
-    return grid;
 }
 
 void RecordPage::addEditingButton(QAbstractButton* button) {

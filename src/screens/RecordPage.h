@@ -13,6 +13,7 @@
 
 class DataSet;
 class FieldBinding;
+class PanelList;
 class Pickers;
 class QBoxLayout;
 class QGroupBox;
@@ -86,6 +87,9 @@ protected:
     // A detail grid with add and remove buttons at its right.
     DataGrid* addDetailGrid(QWidget* container, const QString& name, DataSet* detail,
                             std::vector<DataSetModel::Column> columns, QList<QAbstractButton*> extraButtons = {});
+    // A detail list of panels (number and text) with add and remove buttons at its right.
+    PanelList* addDetailPanels(QWidget* container, const QString& name, DataSet* detail, const QString& numberColumn,
+                               const QString& textColumn, int visiblePanels);
     QToolButton* makeButton(const QString& name, const QString& tip, QStyle::StandardPixmap icon, QWidget* parent);
     // What a button not yet built says when pressed.
     void comesLater(QAbstractButton* button, const QString& what);
@@ -102,6 +106,8 @@ protected:
 
 private:
     QWidget* makeEditor(const Field& field, QWidget* parent);
+    // Places a detail list with its buttons (extra ones first, then add and remove).
+    void addDetailList(QWidget* container, const QString& name, QWidget* list, QList<QAbstractButton*> extraButtons);
 
     QString title_;
     DataSet* dataSet_;

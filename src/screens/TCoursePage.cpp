@@ -30,12 +30,8 @@ TCoursePage::TCoursePage(TTrainingDataModule* module, QWidget* parent)
 
     auto* steps = new QWidget(tabs);
     steps->setObjectName(QStringLiteral("ActionStepsTab"));
-    DataGrid* stepGrid = addDetailGrid(steps, QStringLiteral("ActionSteps"), module->ActionStepsTable,
-                                       {{QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("No"), K::Integer},
-                                        {QStringLiteral("Action Steps"), QStringLiteral("ActionSteps"), QStringLiteral("ActionSteps"), K::Memo}});
-    // A step's text runs over several lines, as in a list of panels.
-    stepGrid->setWordWrap(true);
-    stepGrid->verticalHeader()->setDefaultSectionSize(stepGrid->fontMetrics().height() * 3 + 8);
+    addDetailPanels(steps, QStringLiteral("ActionSteps"), module->ActionStepsTable, QStringLiteral("No"),
+                    QStringLiteral("ActionSteps"), 4);
     tabs->addTab(steps, QStringLiteral("Action Steps"));
 
     auto* resources = new QWidget(tabs);

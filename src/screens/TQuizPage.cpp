@@ -28,11 +28,8 @@ TQuizPage::TQuizPage(TTrainingDataModule* module, QWidget* parent)
     auto* questions = new QWidget(tabs);
     questions->setObjectName(QStringLiteral("QuestionsTab"));
     auto* layout = new QVBoxLayout(questions);
-    DataGrid* questionGrid = addDetailGrid(questions, QStringLiteral("Questions"), module->QuestionTable,
-                                           {{QStringLiteral("No"), QStringLiteral("QuestionID"), QStringLiteral("QuestionID"), K::Integer},
-                                            {QStringLiteral("Question"), QStringLiteral("Question"), QStringLiteral("Question"), K::Memo}});
-    questionGrid->setWordWrap(true);
-    questionGrid->verticalHeader()->setDefaultSectionSize(questionGrid->fontMetrics().height() * 3 + 8);
+    addDetailPanels(questions, QStringLiteral("Questions"), module->QuestionTable, QStringLiteral("QuestionID"),
+                    QStringLiteral("Question"), 3);
     auto* choices = new QLabel(QStringLiteral("Choices Of Question"), questions);
     choices->setObjectName(QStringLiteral("ChoicesLabel"));
     layout->addWidget(choices);

@@ -17,12 +17,14 @@
 #include "screens/TMainForm.h"
 #include "screens/TUsersPage.h"
 #include "widgets/DataGrid.h"
+#include "widgets/PanelList.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -373,6 +375,42 @@ private slots:
         button(users, QStringLiteral("RightsRemoveButton"))->click(); // no question for rights rows
         QCOMPARE(rights.rowCount(), before);
         QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void actionStepsAreEditedInTheirPanels() {
+        RecordPage* page = open(QStringLiteral("CoursePage"));
+        const QString course = module->CourseTable->text(QStringLiteral("CourseCode"));
+        auto* panels = page->findChild<PanelList*>(QStringLiteral("ActionStepsPanels"));
+        DataSet& steps = *module->ActionStepsTable;
+        QVERIFY(steps.rowCount() >= 2);
+        QCOMPARE(panels->panelCount(), steps.rowCount());
+        const QString first = steps.valueAt(0, QStringLiteral("ActionSteps")).toString();
+        QCOMPARE(panels->textBox(0)->toPlainText(), first);
+
+        // Typing into a panel edits its row; typing into another stores the first.
+        panels->textBox(0)->setFocus();
+        panels->textBox(0)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(panels->textBox(0), QStringLiteral(" (revised)"));
+        QCOMPARE(steps.state(), DataSet::State::Edit);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(panels->textBox(1), QStringLiteral("!"));
+        QCoreApplication::processEvents();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseActionSteps WHERE CourseCode = ? AND ActionSteps = ?"),
+                             {course, first + QStringLiteral(" (revised)")}).toInt(),
+                 1);
+
+        // A new step gets a panel of its own and is stored with the course.
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        button(page, QStringLiteral("ActionStepsAddButton"))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(steps.state(), DataSet::State::Insert);
+        const int last = panels->panelCount() - 1;
+        QTest::keyClicks(panels->numberBox(last), QStringLiteral("99"));
+        QTest::keyClicks(panels->textBox(last), QStringLiteral("Hand out certificates"));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT ActionSteps FROM dbo.TrainingCourseActionSteps WHERE CourseCode = ? AND No = 99"),
+                             {course}).toString(),
+                 QStringLiteral("Hand out certificates"));
     }
 
     void addingARequirementEndsThePositionButtons() {
