@@ -86,6 +86,30 @@ private slots:
         QCOMPARE(form.pages(TMainForm::Panel::TrainingEvents)->tabText(1), QStringLiteral("Event Query "));
     }
 
+    void everyRecordActionWorksOnEveryPage() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const QList<RecordPage*> pages = form.findChildren<RecordPage*>();
+        QCOMPARE(pages.size(), 13);
+        using A = RecordToolbar;
+        for (RecordPage* page : pages) {
+            DataSet* dataSet = page->dataSet();
+            QVERIFY2(dataSet, qPrintable(page->objectName()));
+            const auto press = [&](A::Action which) {
+                QAction* action = page->toolbar()->action(which);
+                if (action->isEnabled())
+                    action->trigger();
+            };
+            for (A::Action which : {A::Last, A::Prior, A::First, A::Next, A::Edit, A::Cancel, A::Insert, A::Cancel, A::Refresh})
+                press(which);
+            QVERIFY2(dataSet->state() == DataSet::State::Browse, qPrintable(page->objectName()));
+        }
+        QVERIFY(prompt.shown.isEmpty());
+        // Every page shows a record of the demo data, which holds no users.
+        for (RecordPage* page : pages)
+            if (page->objectName() != QLatin1String("UsersPage"))
+                QVERIFY2(!page->dataSet()->isEmpty(), qPrintable(page->objectName()));
+    }
+
     void noneHidesScreens() {
         TMainForm& form = open(userWith(QStringLiteral("Bob"), QStringLiteral("Read only"),
                                         {{ScreenKeys::TrainingRequests, QStringLiteral("None")},
