@@ -46,6 +46,7 @@ LookupDescription TRequestLookup::describe() {
          named("Instructor Name", "Instructor", "TrainingInstructor", "InstructorCode", "InstructorName")},
         QSize(760, 440));
     d.stayOnTop = true;
+    d.groupByBox = true;
     return d;
 }
 
@@ -59,6 +60,7 @@ LookupDescription TEventLookup::describe() {
         QSize(720, 440));
     d.stayOnTop = true;
     d.opensOnInput = true;
+    d.groupByBox = true;
     return d;
 }
 
@@ -70,6 +72,7 @@ LookupDescription TCourseLookup::describe() {
                QSize(640, 420));
     d.stayOnTop = true;
     d.opensOnInput = true;
+    d.groupByBox = true;
     return d;
 }
 
@@ -82,6 +85,7 @@ LookupDescription TEmployeeLookup::describe() {
                QSize(700, 440));
     d.stayOnTop = true;
     d.opensOnInput = true;
+    d.groupByBox = true;
     return d;
 }
 

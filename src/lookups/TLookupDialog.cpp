@@ -1,15 +1,18 @@
 #include "TLookupDialog.h"
 
 #include "LookupGrid.h"
+#include "LookupGroupModel.h"
 #include "LookupRowsModel.h"
 #include "data/DatabaseError.h"
 #include "data/SqlDialect.h"
 #include "data/TableCatalogue.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -95,8 +98,13 @@ TLookupDialog::TLookupDialog(LookupDescription description, const QSqlDatabase& 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (description_.filter)
+    if (description_.filter) {
+        grouped_ = new LookupGroupModel(shown_, this);
         buildFilterRow(layout);
+        if (description_.groupByBox)
+            buildGroupRow(layout);
+        offerGroupingInHeader();
+    }
     layout->addWidget(grid_, 1);
     if (description_.selectButton)
         buildSelectStrip(layout);
@@ -140,6 +148,66 @@ void TLookupDialog::buildSelectStrip(QVBoxLayout* layout) {
     stripLayout->addWidget(select_);
     layout->addWidget(strip);
     connect(select_, &QPushButton::clicked, this, [this] { choose(grid_->currentIndex()); });
+}
+
+void TLookupDialog::buildGroupRow(QVBoxLayout* layout) {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("GroupPanel"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(4, 0, 4, 4);
+    auto* label = new QLabel(QStringLiteral("Group by:"), row);
+    label->setObjectName(QStringLiteral("GroupByLabel"));
+    groupBox_ = new QComboBox(row);
+    groupBox_->setObjectName(QStringLiteral("GroupByBox"));
+    groupBox_->addItem(QStringLiteral("(no grouping)"), -1);
+    for (int i = 0; i < int(description_.columns.size()); ++i)
+        groupBox_->addItem(description_.columns[size_t(i)].caption, i);
+    label->setBuddy(groupBox_);
+    rowLayout->addWidget(label);
+    rowLayout->addWidget(groupBox_, 1);
+    layout->addWidget(row);
+    connect(groupBox_, &QComboBox::activated, this, [this](int item) { groupBy(groupBox_->itemData(item).toInt()); });
+}
+
+// Every member with grouping offers it on the column headers too.
+void TLookupDialog::offerGroupingInHeader() {
+    QHeaderView* header = grid_->header();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        QMenu menu(this);
+        const int column = header->logicalIndexAt(at);
+        if (column >= 0)
+            menu.addAction(QStringLiteral("Group by \"%1\"").arg(description_.columns[size_t(column)].caption),
+                           this, [this, column] { groupBy(column); });
+        if (groupColumn() >= 0)
+            menu.addAction(QStringLiteral("No grouping"), this, [this] { groupBy(-1); });
+        menu.exec(header->mapToGlobal(at));
+    });
+}
+
+int TLookupDialog::groupColumn() const { return grouped_ && grid_->model() == grouped_ ? grouped_->groupColumn() : -1; }
+
+void TLookupDialog::groupBy(int column) {
+    if (!grouped_)
+        return;
+    const QVariant before = currentKey();
+    if (groupBox_)
+        groupBox_->setCurrentIndex(groupBox_->findData(column));
+    if (column < 0) {
+        grid_->setModel(shown_);
+        grid_->setSortingEnabled(true);
+        grid_->setRootIsDecorated(false);
+    } else {
+        // Groups come in the order of their values; within a group the rows keep their order.
+        grid_->setSortingEnabled(false);
+        grouped_->setGroupColumn(column);
+        grid_->setModel(grouped_);
+        grid_->setRootIsDecorated(true);
+        grid_->expandAll();
+        for (int g = 0; g < grouped_->rowCount(); ++g)
+            grid_->setFirstColumnSpanned(g, {}, true);
+    }
+    makeCurrent(before);
 }
 
 QString TLookupDialog::selectStatement() const {
@@ -195,6 +263,11 @@ void TLookupDialog::makeCurrent(const QVariant& key) {
     QModelIndex current = row >= 0 ? shown_->mapFromSource(rows_->index(row, 0)) : QModelIndex();
     if (!current.isValid())
         current = shown_->index(0, 0);
+    if (groupColumn() >= 0) {
+        current = grouped_->fromSource(current);
+        if (!current.isValid() && grouped_->rowCount() > 0)
+            current = grouped_->index(0, 0, grouped_->index(0, 0));
+    }
     if (current.isValid())
         grid_->setCurrentIndex(current);
 }
@@ -207,6 +280,11 @@ QVariant TLookupDialog::currentKey() const {
 void TLookupDialog::choose(const QModelIndex& index) {
     if (!index.isValid())
         return;
+    if (grouped_ && index.model() == grouped_ && grouped_->isGroup(index)) {
+        const QModelIndex group = index.siblingAtColumn(0);
+        grid_->setExpanded(group, !grid_->isExpanded(group));
+        return;
+    }
     chosen_ = index.data(LookupRowsModel::KeyRole);
     accept();
 }
@@ -214,6 +292,8 @@ void TLookupDialog::choose(const QModelIndex& index) {
 void TLookupDialog::applyFilter(const QString& text) {
     const QVariant before = currentKey();
     shown_->setFilterFixedString(text);
+    if (groupColumn() >= 0)
+        grid_->expandAll();
     // The current row stays current while it is shown; otherwise the first shown row is.
     makeCurrent(before);
 }

@@ -7,6 +7,8 @@
 #include <QVariant>
 
 class LookupGrid;
+class LookupGroupModel;
+class QComboBox;
 class LookupRowsModel;
 class QLineEdit;
 class QPushButton;
@@ -50,8 +52,15 @@ public:
     // The key of the current row; invalid when there is none.
     QVariant currentKey() const;
 
-    // Stores the key of the row at `index` (of shownRows()) and closes.
+    // Stores the key of the row at `index` (of the grid's model) and closes; a group's own
+    // row opens or closes instead.
     void choose(const QModelIndex& index);
+
+    // Groups the rows by the values of a grid column; -1 lists them plainly again.
+    void groupBy(int column);
+    int groupColumn() const;
+    LookupGroupModel* groupedRows() const { return grouped_; }
+    QComboBox* groupByBox() const { return groupBox_; } // null for members without one
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +68,8 @@ protected:
 private:
     void buildFilterRow(QVBoxLayout* layout);
     void buildSelectStrip(QVBoxLayout* layout);
+    void buildGroupRow(QVBoxLayout* layout);
+    void offerGroupingInHeader();
     void fitColumns();
     void applyFilter(const QString& text);
     // Makes the shown row with this key current, or else the first shown row.
@@ -78,4 +89,6 @@ private:
     LookupGrid* grid_ = nullptr;
     QLineEdit* filter_ = nullptr;
     QPushButton* select_ = nullptr;
+    LookupGroupModel* grouped_ = nullptr;
+    QComboBox* groupBox_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/Sql.h"
 #include "lookups/LookupGrid.h"
+#include "lookups/LookupGroupModel.h"
 #include "lookups/LookupMembers.h"
 #include "lookups/LookupRowsModel.h"
 #include "lookups/Pickers.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -590,6 +592,68 @@ private slots:
         QVERIFY(onTop);
         QVERIFY(tool);
         QVERIFY(fixed);
+    }
+
+    void groupingIsOfferedWhereTheMemberHasIt_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("grouping");
+        QTest::addColumn<bool>("box");
+        QTest::newRow("employee") << "employee" << true << true;
+        QTest::newRow("request") << "request" << true << true;
+        QTest::newRow("department") << "department" << true << false;
+        QTest::newRow("training type") << "trainingType" << false << false;
+        QTest::newRow("quiz") << "quiz" << false << false;
+    }
+    void groupingIsOfferedWhereTheMemberHasIt() {
+        QFETCH(QString, member);
+        QFETCH(bool, grouping);
+        QFETCH(bool, box);
+        Pickers pickers(conn->database(), conn->dialect(), owner.get());
+        bool seen = false;
+        bool hasGrouping = false;
+        bool hasBox = false;
+        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+            seen = true;
+            hasGrouping = dialog->groupedRows() != nullptr;
+            hasBox = dialog->groupByBox() != nullptr;
+            dialog->reject();
+        });
+        pick(pickers, member);
+        QVERIFY(seen);
+        QCOMPARE(hasGrouping, grouping);
+        QCOMPARE(hasBox, box);
+    }
+
+    void groupedRowsAreChosenByTheirRowsNotTheirGroups() {
+        Pickers pickers(conn->database(), conn->dialect(), owner.get());
+        bool groupStayedOpen = false;
+        int column = -2;
+        int filteredGroups = -1;
+        QStringList groups;
+        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+            QComboBox* box = dialog->groupByBox();
+            const int departmentItem = box->findText(QStringLiteral("Department Name"));
+            box->setCurrentIndex(departmentItem);
+            emit box->activated(departmentItem);
+            LookupGroupModel* grouped = dialog->groupedRows();
+            column = dialog->groupColumn();
+            for (int g = 0; g < grouped->rowCount(); ++g)
+                groups << grouped->index(g, 0).data().toString();
+            // A group's own row opens and closes; it is never chosen.
+            dialog->choose(grouped->index(1, 0));
+            groupStayedOpen = dialog->isVisible();
+            // The filter still narrows the rows inside their groups.
+            dialog->filterBox()->setText(QStringLiteral("Smith"));
+            filteredGroups = grouped->rowCount();
+            dialog->choose(grouped->fromSource(indexOfKey(dialog, QStringLiteral("E002"))));
+            closedItself(dialog);
+        });
+        QCOMPARE(pick(pickers, QStringLiteral("employee")), QVariant(QStringLiteral("E002")));
+        QCOMPARE(column, 2);
+        QVERIFY(groupStayedOpen);
+        QCOMPARE(filteredGroups, 2);
+        QCOMPARE(groups, (QStringList{"Department Name:  (1)", "Department Name: alpha Office (1)",
+                                      "Department Name: Zeta Works (1)"}));
     }
 };
 
