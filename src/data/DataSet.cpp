@@ -423,19 +423,22 @@ QVariant DataSet::valueOf(const Row& row, const QString& column) const {
     return {};
 }
 
-void DataSet::setCurrentIndex(int index) {
-    if ((index == current_ && state_ != State::Insert) || index < 0 || index >= int(rows_.size()))
-        return;
+bool DataSet::setCurrentIndex(int index) {
+    if (index < 0 || index >= int(rows_.size()))
+        return false;
+    if (index == current_ && state_ != State::Insert)
+        return true;
     // Storing the edited row may re-read and reorder the rows: find the chosen row again.
     const QVariantList chosen = rows_[index].originals;
     checkBrowseMode();
     if (index >= int(rows_.size()) || rows_[index].originals != chosen) {
         const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.originals == chosen; });
         if (found == rows_.end())
-            return;
+            return false; // changed or gone meanwhile
         index = int(found - rows_.begin());
     }
     moveTo(index, Edge::None);
+    return true;
 }
 
 void DataSet::setValue(const QString& column, const QVariant& value) { write(column, value, true); }

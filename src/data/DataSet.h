@@ -87,8 +87,9 @@ public:
     // --- the rows held in memory (a detail's rows, or a master's window), for grids ---
     int rowCount() const { return int(rows_.size()); }
     int currentIndex() const { return current_; }
-    // Makes the held row `index` current (finishing a pending edit first).
-    void setCurrentIndex(int index);
+    // Makes the held row `index` current (finishing a pending edit first). The row is found
+    // again if storing the edit reordered the rows; false when it is no longer there.
+    bool setCurrentIndex(int index);
     // A column of a held row, display columns too; the edit buffer for the current row.
     QVariant valueAt(int index, const QString& column) const;
 

@@ -283,7 +283,8 @@ void RecordPage::setChoices(const QString& name, const ChoiceList& choices) {
 
 bool RecordPage::commitFields() {
     for (DataGrid* grid : findChildren<DataGrid*>())
-        grid->commitEditor();
+        if (!grid->commitEditor())
+            return false;
     for (FieldBinding* b : bindings_) {
         if (b->isValid())
             continue;
@@ -333,6 +334,8 @@ void RecordPage::connectActions(Pickers* pickers) {
 
 void RecordPage::connectList(std::function<QVariant()> pickKey) {
     connectPageButton(PageButton::List, [this, pickKey] {
+        if (!commitFields())
+            return;
         ActionGuard::run(this, [&] {
             const QVariant key = pickKey();
             if (key.isValid() && !key.toString().isEmpty() && key.toString() != QLatin1String("0"))
@@ -345,6 +348,8 @@ void RecordPage::connectAdd(QAbstractButton* button, DataSet* master, DataSet* d
                             std::function<void(DataSet&)> fill, bool keepOpen) {
     takeOver(button);
     connect(button, &QAbstractButton::clicked, this, [this, button, master, detail, fill, keepOpen] {
+        if (!commitFields()) // what was typed elsewhere on the page goes first
+            return;
         if (master && master->state() != DataSet::State::Insert && master->isEmpty())
             return;
         // A row never waits for an unsaved record: the record is stored first, so the row
@@ -371,7 +376,8 @@ void RecordPage::connectAdd(QAbstractButton* button, DataSet* master, DataSet* d
 
 void RecordPage::connectRemove(QAbstractButton* button, DataSet* detail) {
     takeOver(button);
-    connect(button, &QAbstractButton::clicked, this, [button, detail] {
-        ActionGuard::run(button, [detail] { detail->remove(); });
+    connect(button, &QAbstractButton::clicked, this, [this, button, detail] {
+        if (commitFields())
+            ActionGuard::run(button, [detail] { detail->remove(); });
     });
 }

@@ -136,6 +136,12 @@ void TEventPage::connectActions(Pickers* pickers) {
 }
 
 void TEventPage::createResources() {
+    if (!commitFields())
+        return;
+    // The copies carry the event's number: a new event is stored first.
+    if (module_->EventTable->state() == DataSet::State::Insert &&
+        !ActionGuard::run(this, [this] { module_->EventTable->post(); }))
+        return;
     DataSet* courses = module_->CourseTable;
     DataSet* rows = module_->EventResourceTable;
     const QVariant courseCode = module_->EventTable->value(QStringLiteral("CourseCode"));

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,14 +30,18 @@ TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
     password_->setMaxLength(PasswordHasher::MaxPasswordLength);
     passwordLabel->setBuddy(password_);
     connect(password_, &QLineEdit::textEdited, this, &TUsersPage::passwordTyped);
-    connect(users_, &DataSet::currentRowChanged, password_, &QLineEdit::clear);
+    connect(users_, &DataSet::currentRowChanged, this, [this] {
+        if (users_->state() == DataSet::State::Browse) // another user shown, not this one started
+            password_->clear();
+    });
     connect(users_, &DataSet::stateChanged, this, [this](DataSet::State state) {
         if (state == DataSet::State::Browse)
             password_->clear();
     });
-    users_->addRule(DataSet::RulePoint::BeforePost, [this](DataSet& users) {
-        if (!password_->text().isEmpty())
-            users.assignValue(QStringLiteral("Password"), PasswordHasher::hash(password_->text()));
+    // The rule outlives the page when rights remove the page area.
+    users_->addRule(DataSet::RulePoint::BeforePost, [box = QPointer<QLineEdit>(password_)](DataSet& users) {
+        if (box && !box->text().isEmpty())
+            users.assignValue(QStringLiteral("Password"), PasswordHasher::hash(box->text()));
     });
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(passwordLabel);

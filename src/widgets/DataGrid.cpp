@@ -48,10 +48,16 @@ DataGrid::DataGrid(DataSetModel* model, QWidget* parent) : QTableView(parent), m
     setAlternatingRowColors(true);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         DataSet* dataSet = model_->dataSet();
-        if (!current.isValid() || current.row() >= dataSet->rowCount() || current.row() == dataSet->currentIndex())
+        if (!current.isValid() || current.row() >= dataSet->rowCount() ||
+            (current.row() == dataSet->currentIndex() && dataSet->state() != DataSet::State::Insert))
             return;
         if (!ActionGuard::run(this, [&] { dataSet->setCurrentIndex(current.row()); }))
             followDataSet();
+    });
+    // A reset (every move, every first edit of a row) keeps the column the user is in.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (currentIndex().isValid())
+            column_ = currentIndex().column();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::followDataSet);
     followDataSet();
@@ -67,8 +73,7 @@ void DataGrid::followDataSet() {
     if (row < 0 || row >= model_->rowCount())
         return;
     const QSignalBlocker blocker(selectionModel());
-    setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
-    selectRow(row);
+    setCurrentIndex(model_->index(row, column_)); // rows are selected whole
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
@@ -78,7 +83,12 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
         const bool add = event->key() == Qt::Key_Insert ||
                          (event->key() == Qt::Key_Down && atLastRow && dataSet->state() != DataSet::State::Insert);
         if (add) {
-            ActionGuard::run(this, [dataSet] { dataSet->insert(); });
+            // A row never waits for an unsaved record: the record is stored first.
+            ActionGuard::run(this, [dataSet] {
+                if (DataSet* master = dataSet->master(); master && master->state() == DataSet::State::Insert)
+                    master->post();
+                dataSet->insert();
+            });
             return;
         }
         if (event->key() == Qt::Key_Delete && event->modifiers() & Qt::ControlModifier) {
@@ -89,11 +99,16 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
-void DataGrid::commitEditor() {
+bool DataGrid::commitEditor() {
     if (state() != QAbstractItemView::EditingState)
-        return;
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    const QVariant before = currentIndex().data(Qt::EditRole);
+    commitData(editor);
+    // A refused value leaves the cell as it was: the action that asked must not go on.
+    const bool taken = model_->dataSet()->isEditing() || currentIndex().data(Qt::EditRole) != before;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return taken;
 }

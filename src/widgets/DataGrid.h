@@ -36,7 +36,7 @@ public:
     DataSetModel* dataModel() const { return model_; }
     void setChoices(int column, ChoiceLoader loader);
     // Hands a cell still being typed into to the data layer, as Enter would.
-    void commitEditor();
+    bool commitEditor(); // false when the data layer refused what was typed
     // Insert or Down on the last row adds a row; Ctrl+Delete removes the current one.
     void setListEditing(bool on) { listEditing_ = on; }
 
@@ -48,4 +48,5 @@ private:
 
     DataSetModel* model_;
     bool listEditing_ = false;
+    int column_ = 0; // the column to stand in after the rows are read again
 };

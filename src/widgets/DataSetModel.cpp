@@ -89,9 +89,12 @@ bool DataSetModel::write(int row, int column, const QVariant& value) {
             return false;
         }
     }
-    return ActionGuard::run(QApplication::activeWindow(), [&] {
-        if (row < dataSet_->rowCount())
-            dataSet_->setCurrentIndex(row);
+    bool written = false;
+    ActionGuard::run(QApplication::activeWindow(), [&] {
+        if (row < dataSet_->rowCount() && !dataSet_->setCurrentIndex(row))
+            return; // the row changed under us: nothing is written into another one
         dataSet_->setValue(c.stored, stored);
+        written = true;
     });
+    return written;
 }

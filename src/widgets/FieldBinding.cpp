@@ -36,8 +36,8 @@ FieldBinding::FieldBinding(DataSet* dataSet, const QString& column, FieldFormat:
     connect(dataSet_, &DataSet::currentRowChanged, this, &FieldBinding::refresh);
     connect(dataSet_, &DataSet::stateChanged, this, &FieldBinding::refresh);
     connect(dataSet_, &DataSet::valueChanged, this, [this](const QString& changed) {
-        if (changed.compare(column_, Qt::CaseInsensitive) == 0 && isValid())
-            refresh();
+        if (changed.compare(column_, Qt::CaseInsensitive) == 0)
+            refresh(); // a picked value replaces even text that was no value
     });
     refresh();
 }

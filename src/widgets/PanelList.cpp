@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 #include "screens/ActionGuard.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +44,9 @@ void PanelList::scheduleRebuild() {
         return;
     rebuildPending_ = true;
     QTimer::singleShot(0, this, [this] {
+        // A message box inside a handler runs events: the editor that called must survive it.
+        if (busy_ > 0)
+            return; // the handler asks again on its way out
         rebuildPending_ = false;
         rebuild();
     });
@@ -51,7 +55,7 @@ void PanelList::scheduleRebuild() {
 void PanelList::rebuild() {
     if (!dataSet_)
         return;
-    // Whoever was typing goes on typing in the same place.
+    // Whoever was typing goes on typing in the same row, wherever the re-read put it.
     int focusRow = -1;
     bool focusText = false;
     int cursor = 0;
@@ -92,6 +96,10 @@ void PanelList::rebuild() {
         number->setText(FieldFormat::toText(FieldFormat::Kind::Integer,
                                             inserting ? dataSet_->value(numberColumn_) : dataSet_->valueAt(row, numberColumn_)));
         text->setPlainText((inserting ? dataSet_->value(textColumn_) : dataSet_->valueAt(row, textColumn_)).toString());
+        number->setProperty("panelRow", row);
+        text->setProperty("panelRow", row);
+        number->installEventFilter(this);
+        text->installEventFilter(this);
         connect(number, &QLineEdit::textEdited, this, [this, row](const QString& t) { edited(row, numberColumn_, t); });
         connect(text, &QPlainTextEdit::textChanged, this,
                 [this, row, text] { edited(row, textColumn_, text->toPlainText()); });
@@ -99,6 +107,9 @@ void PanelList::rebuild() {
         panels_.push_back({number, text});
     }
     updating_ = false;
+    if (focusRow >= 0 && typedRow_ >= 0)
+        focusRow = typedRow_;
+    typedRow_ = -1;
     if (focusRow >= 0 && focusRow < int(panels_.size())) {
         if (focusText) {
             QTextCursor c = panels_[focusRow].text->textCursor();
@@ -112,32 +123,59 @@ void PanelList::rebuild() {
     }
 }
 
+// Clicking into a panel makes its row the one the list's buttons act on.
+bool PanelList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && !updating_ && dataSet_) {
+        const int row = watched->property("panelRow").toInt();
+        if (row != insertRow() && row != dataSet_->currentIndex()) {
+            ++busy_;
+            const bool moved = ActionGuard::run(this, [&] { dataSet_->setCurrentIndex(row); });
+            typedRow_ = moved ? dataSet_->currentIndex() : -1;
+            --busy_;
+            if (rebuildPending_ || !moved) {
+                rebuildPending_ = false;
+                scheduleRebuild();
+            }
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
 void PanelList::edited(int row, const QString& column, const QString& text) {
     if (updating_ || !dataSet_)
         return;
-    const bool inserting = row == insertRow();
-    if (!inserting) {
-        // Another row was being edited or inserted: it is stored (or refused) first.
-        const bool moved = ActionGuard::run(this, [&] {
-            if (dataSet_->state() == DataSet::State::Insert || row != dataSet_->currentIndex())
-                dataSet_->setCurrentIndex(row);
-        });
-        if (!moved || row != dataSet_->currentIndex()) {
+    ++busy_;
+    write(row, column, text);
+    --busy_;
+    if (rebuildPending_) {
+        rebuildPending_ = false;
+        scheduleRebuild();
+    }
+}
+
+void PanelList::write(int row, const QString& column, const QString& text) {
+    int target = row;
+    if (row != insertRow()) {
+        // Another row was being edited or inserted: it is stored (or refused) first, and the
+        // rows may come back in another order.
+        bool found = false;
+        const bool moved = ActionGuard::run(this, [&] { found = dataSet_->setCurrentIndex(row); });
+        if (!moved || !found) {
             scheduleRebuild();
             return;
         }
+        target = dataSet_->currentIndex();
     }
+    typedRow_ = target;
     QVariant value = text;
     if (column == numberColumn_) {
         bool ok = false;
         value = FieldFormat::fromText(FieldFormat::Kind::Integer, text, &ok);
-        if (!ok) {
-            panels_[row].number->setStyleSheet(QStringLiteral("background-color: #fde2e2;"));
-            panels_[row].number->setToolTip(QStringLiteral("Type a whole number."));
+        QLineEdit* box = panels_[row].number;
+        box->setStyleSheet(ok ? QString() : QStringLiteral("background-color: #fde2e2;"));
+        box->setToolTip(ok ? QString() : QStringLiteral("Type a whole number."));
+        if (!ok)
             return;
-        }
-        panels_[row].number->setStyleSheet({});
-        panels_[row].number->setToolTip({});
     }
     if (!ActionGuard::run(this, [&] { dataSet_->setValue(column, value); }))
         scheduleRebuild(); // refused: the stored text comes back

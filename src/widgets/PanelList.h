@@ -22,6 +22,9 @@ public:
     QLineEdit* numberBox(int panel) const { return panels_[panel].number; }
     QPlainTextEdit* textBox(int panel) const { return panels_[panel].text; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Panel {
         QLineEdit* number;
@@ -31,6 +34,7 @@ private:
     void scheduleRebuild();
     void rebuild();
     void edited(int row, const QString& column, const QString& text);
+    void write(int row, const QString& column, const QString& text);
     int insertRow() const; // the panel of a row being inserted, or -1
 
     QPointer<DataSet> dataSet_;
@@ -40,4 +44,6 @@ private:
     std::vector<Panel> panels_;
     bool rebuildPending_ = false;
     bool updating_ = false;
+    int busy_ = 0;      // handlers running: a rebuild waits for them
+    int typedRow_ = -1; // the data set row the user last typed into or clicked
 };

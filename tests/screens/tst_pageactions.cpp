@@ -413,6 +413,41 @@ private slots:
                  QStringLiteral("Hand out certificates"));
     }
 
+    void gridEditsSurviveButtonsAndKeepTheirColumn() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        auto* grid = page->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        page->toolbar()->action(RecordToolbar::First)->trigger();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const QString trainee = module->EventTraineeTable->valueAt(0, QStringLiteral("Trainee")).toString();
+        // A stored cell leaves the cursor in its column (the rows are read again meanwhile).
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 2), QLocale().toString(71.0), Qt::EditRole));
+        QCOMPARE(grid->currentIndex().column(), 2);
+        // A cell still being typed into is stored before a detail button acts.
+        const QModelIndex cell = grid->model()->index(0, 3);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        QVERIFY(editor);
+        editor->setText(QLocale().toString(72.0));
+        pickers->text = QStringLiteral("GONE-2");
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Score3 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
+                 72.0);
+    }
+
+    void clickingIntoAStepMakesItCurrent() {
+        RecordPage* page = open(QStringLiteral("CoursePage"));
+        auto* panels = page->findChild<PanelList*>(QStringLiteral("ActionStepsPanels"));
+        QVERIFY(panels->panelCount() >= 2);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        panels->textBox(1)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(module->ActionStepsTable->currentIndex(), 1);
+    }
+
     void addingARequirementEndsThePositionButtons() {
         RecordPage* page = open(QStringLiteral("PositionPage"));
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
