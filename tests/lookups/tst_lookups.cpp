@@ -123,6 +123,7 @@ class TestLookups : public QObject {
 
 private slots:
     void initTestCase() {
+        SKILLORY_REQUIRE_BACKEND();
         testDb = std::make_unique<TestDatabase>(QStringLiteral("lookups"));
         testDb->installSchema();
         conn = testDb->connect(QStringLiteral("TrainingDM"));
