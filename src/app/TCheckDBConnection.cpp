@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -23,8 +22,16 @@ protected:
         gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
         gradient.setColorAt(1, QColor(0x0b, 0x25, 0x3d));
         painter.fillRect(rect(), gradient);
-        const QIcon icon = style()->standardIcon(QStyle::SP_DriveNetIcon);
-        icon.paint(&painter, QRect(width() / 2 - 48, height() / 2 - 72, 96, 96));
+        // A database drum with a break in it.
+        const QRectF drum(width() / 2.0 - 40, height() / 2.0 - 80, 80, 96);
+        painter.setPen(QPen(QColor(255, 255, 255, 220), 3));
+        painter.setBrush(QColor(255, 255, 255, 40));
+        painter.drawRect(QRectF(drum.left(), drum.top() + 12, drum.width(), drum.height() - 24));
+        painter.setBrush(QColor(0x1f, 0x4e, 0x79));
+        for (double y : {drum.top(), drum.top() + 36, drum.bottom() - 24})
+            painter.drawEllipse(QRectF(drum.left(), y, drum.width(), 24));
+        painter.setPen(QPen(QColor(0xff, 0x8a, 0x65), 5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(drum.left() - 10, drum.center().y() + 30), QPointF(drum.right() + 10, drum.center().y() - 30));
         painter.setPen(Qt::white);
         QFont font = painter.font();
         font.setPointSize(16);
@@ -79,6 +86,10 @@ void TCheckDBConnection::buildLayout() {
     advice_->setFrameShape(QFrame::NoFrame);
     advice_->setGeometry(260, 56, 318, 137);
     advice_->setPlainText(adviceText());
+    // The advice lines are long; a slightly smaller type keeps each on one line in the box.
+    QFont adviceFont = advice_->font();
+    adviceFont.setPointSizeF(adviceFont.pointSizeF() * 0.85);
+    advice_->setFont(adviceFont);
     advice_->setPalette(pal);
 
     closeButton_ = new QPushButton(QStringLiteral("Close"), this);

@@ -62,6 +62,7 @@ private slots:
             QTest::keyClicks(dialog->passwordBox(), QStringLiteral("N3w'pass"));
             QTest::keyClicks(dialog->repeatBox(), QStringLiteral("N3w'pas"));
             okWasDisabledWhileDifferent = !ok->isEnabled() && !dialog->hintLabel()->text().isEmpty();
+            dialog->grab().save(QStringLiteral("first-administrator.png"));
             QTest::keyClicks(dialog->repeatBox(), QStringLiteral("s"));
             ok->click();
             answerSampleDataQuestion(QMessageBox::No);
@@ -148,7 +149,8 @@ private slots:
         whenModal<TCheckDBConnection>([&](TCheckDBConnection* dialog) {
             title = dialog->windowTitle();
             advice = dialog->adviceBox()->toPlainText();
-            closeHadFocus = dialog->closeButton()->hasFocus();
+            closeHadFocus = dialog->focusWidget() == dialog->closeButton(); // the focus while the dialog is active
+            dialog->grab().save(QStringLiteral("repair-dialog.png")); // for a reviewer's eye
             dialog->closeButton()->click();
         });
         TSplashForm splash(testDb.settingsPath());
