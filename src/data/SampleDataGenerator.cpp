@@ -120,7 +120,7 @@ Counts planFor(SampleScale scale) {
         c.actionSteps = 75;
         c.courseResources = 30;
         c.resources = 15;
-        c.trainingTypes = 5;
+        c.trainingTypes = c.courseTypes; // the same codes as the course types
         c.eventTypes = 6;
         c.instructors = 8;
         c.classrooms = 6;
@@ -143,7 +143,7 @@ Counts planFor(SampleScale scale) {
         c.actionSteps = 25000;
         c.courseResources = 10000;
         c.resources = 300;
-        c.trainingTypes = 12;
+        c.trainingTypes = c.courseTypes;
         c.eventTypes = 10;
         c.instructors = 400;
         c.classrooms = 60;
@@ -178,7 +178,7 @@ public:
         courseTypes();
         resources();
         courses();
-        kinds("TrainingType", TrainingTypes, counts_.trainingTypes, trainingTypes_);
+        trainingTypes();
         kinds("TrainingEventType", EventTypes, counts_.eventTypes, eventTypes_);
         instructors();
         classrooms();
@@ -599,15 +599,33 @@ private:
         return e.position;
     }
 
+    // The course type of round `i`: the list's codes, numbered again when it runs out.
+    static std::pair<QString, QString> courseType(int i) {
+        const CourseType& type = CourseTypes[i % int(std::size(CourseTypes))];
+        const int round = i / int(std::size(CourseTypes));
+        const QString suffix = round == 0 ? QString() : QString::number(round + 1);
+        return {QString::fromLatin1(type.code) + suffix,
+                QString::fromLatin1(type.name) + (round == 0 ? QString() : QStringLiteral(" ") + suffix)};
+    }
+
     void courseTypes() {
         auto batch = inserter("TrainingCourseType", "CourseTypeCode CourseTypeName");
         for (int i = 0; i < counts_.courseTypes; ++i) {
-            const CourseType& type = CourseTypes[i % int(std::size(CourseTypes))];
-            const int round = i / int(std::size(CourseTypes));
-            const QString suffix = round == 0 ? QString() : QString::number(round + 1);
-            batch->add(
-                {QString::fromLatin1(type.code) + suffix,
-                 QString::fromLatin1(type.name) + (round == 0 ? QString() : QStringLiteral(" ") + suffix)});
+            const auto [code, name] = courseType(i);
+            batch->add({code, name});
+        }
+        batch->flush();
+    }
+
+    // The course page names a course's type from the training types, the course search from
+    // the course types: both hold the same codes, as in a database kept the way the program
+    // expects, and requests are asked for one of them as their training type.
+    void trainingTypes() {
+        auto batch = inserter("TrainingType", "TypeCode TypeDescription Notes");
+        for (int i = 0; i < counts_.trainingTypes; ++i) {
+            const auto [code, name] = courseType(i);
+            batch->add({code, name, QVariant()});
+            trainingTypes_ << code;
         }
         batch->flush();
     }

@@ -380,19 +380,6 @@ struct Kind {
     const char* name;
     const char* notes;
 };
-inline const Kind TrainingTypes[] = {
-    {"INT", "Internal classroom training", "Given by our own trainers on site."},
-    {"EXT", "External course", "Booked with an outside provider; travel may apply."},
-    {"OJT", "On-the-job training", "At the workplace, under a qualified colleague."},
-    {"ELRN", "E-learning", "Self-paced, on the learning portal."},
-    {"CONF", "Conference or seminar", ""},
-    {"WORKSHOP", "Workshop", ""},
-    {"MENTOR", "Mentoring", "Six months with a named mentor."},
-    {"CERT", "Certification exam", "Exam fee paid by the company on first attempt."},
-    {"WEBINAR", "Webinar", ""},
-    {"SIM", "Simulator training", ""},
-    {"BLEND", "Blended learning", "E-learning followed by a classroom day."},
-    {"COACH", "Individual coaching", ""}};
 inline const Kind EventTypes[] = {{"CLASS", "Classroom session", ""},
                            {"WORK", "Workshop", "Small groups, hands-on."},
                            {"ONLINE", "Live online session", "Link sent with the invitation."},
