@@ -41,16 +41,33 @@ class TestStartUp : public QObject {
     Q_OBJECT
 
     // A database with the tables and one user "Admin" whose password is "pw".
-    std::unique_ptr<TestDatabase> databaseWithAdmin() {
-        auto testDb = std::make_unique<TestDatabase>();
-        testDb->installSchema();
-        auto conn = testDb->connect(QStringLiteral("setup"));
-        FirstAdministrator::create(conn->database(), conn->dialect(), QStringLiteral("pw"), BuiltInMessages::mainWindow());
-        return testDb;
+    // A database with the tables and one user "Admin" whose password is "pw", and the login
+    // window on it, created (and shown unless told otherwise).
+    std::unique_ptr<TestDatabase> adminDb;
+    std::unique_ptr<TSplashForm> login;
+
+    bool openLoginWindow(bool show = true) {
+        adminDb = std::make_unique<TestDatabase>();
+        adminDb->installSchema();
+        {
+            auto conn = adminDb->connect(QStringLiteral("setup"));
+            FirstAdministrator::create(conn->database(), conn->dialect(), QStringLiteral("pw"),
+                                       BuiltInMessages::mainWindow());
+        }
+        login = std::make_unique<TSplashForm>(adminDb->settingsPath());
+        if (!login->FormCreate())
+            return false;
+        if (show)
+            login->show();
+        return !show || QTest::qWaitForWindowExposed(login.get());
     }
 
 private slots:
     void initTestCase() { PasswordHasher::useCheapestLimitsForTests(); }
+    void cleanup() {
+        login.reset();
+        adminDb.reset();
+    }
 
     void firstStartCreatesDatabaseAndAdministrator() {
         TestDatabase testDb;
@@ -165,11 +182,8 @@ private slots:
     }
 
     void failedLoginShowsOneReusedAlert() {
-        auto testDb = databaseWithAdmin();
-        TSplashForm splash(testDb->settingsPath());
-        QVERIFY(splash.FormCreate());
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QVERIFY(openLoginWindow());
+        TSplashForm& splash = *login;
 
         QTest::keyClicks(splash.passwordBox(), QStringLiteral("wrong"));
         splash.okButton()->click();
@@ -195,11 +209,8 @@ private slots:
     }
 
     void enterAndEscapeActOnlyInThePasswordBox() {
-        auto testDb = databaseWithAdmin();
-        TSplashForm splash(testDb->settingsPath());
-        QVERIFY(splash.FormCreate());
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QVERIFY(openLoginWindow());
+        TSplashForm& splash = *login;
         splash.passwordBox()->setText(QStringLiteral("pw"));
 
         splash.userNameBox()->setFocus();
@@ -217,11 +228,8 @@ private slots:
     }
 
     void cancelButtonLeavesWithoutSigningIn() {
-        auto testDb = databaseWithAdmin();
-        TSplashForm splash(testDb->settingsPath());
-        QVERIFY(splash.FormCreate());
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QVERIFY(openLoginWindow());
+        TSplashForm& splash = *login;
         splash.passwordBox()->setText(QStringLiteral("pw"));
         splash.cancelButton()->click();
         QCOMPARE(splash.result(), int(QDialog::Rejected));
@@ -229,9 +237,8 @@ private slots:
     }
 
     void loginWindowLayout() {
-        auto testDb = databaseWithAdmin();
-        TSplashForm splash(testDb->settingsPath());
-        QVERIFY(splash.FormCreate());
+        QVERIFY(openLoginWindow(false));
+        TSplashForm& splash = *login;
         QCOMPARE(splash.size(), QSize(344, 344));
         QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
