@@ -6,11 +6,11 @@
 //   build/bench/bench_datamodule [--large FILE] [--events N]
 //
 // Without --large, bench/data/large.db is used and generated on first use (about a minute).
-#include "access/SignedInUser.h"
-#include "data/SampleDataGenerator.h"
-#include "data/SchemaInstaller.h"
-#include "data/TTrainingDataModule.h"
-#include "data/UserPrompt.h"
+#include "domain/SignedInUser.h"
+#include "domain/SampleDataGenerator.h"
+#include "engine/SchemaInstaller.h"
+#include "domain/TTrainingDataModule.h"
+#include "engine/UserPrompt.h"
 #include "i18n/BuiltInMessages.h"
 
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 #include <QCommandLineOption>
 #include <QTextStream>

@@ -1,11 +1,11 @@
 // Creates the program's tables on an empty database of any backend named by
 // localsettings.dat, and its first administrator "Admin" with the right "Insert/Delete"
 // on every screen. The administrator's password is read from standard input.
-#include "access/FirstAdministrator.h"
-#include "access/PasswordHasher.h"
-#include "app/TrainingDatabase.h"
-#include "data/SchemaInstaller.h"
-#include "data/Sql.h"
+#include "domain/FirstAdministrator.h"
+#include "domain/PasswordHasher.h"
+#include "settings/TrainingDatabase.h"
+#include "engine/SchemaInstaller.h"
+#include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 
 #include "CommandLine.h"

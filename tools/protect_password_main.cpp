@@ -2,7 +2,7 @@
 // [SQLServer] section of localsettings.dat. The password is read from standard input,
 // never from the command line, where other users of the machine could see it.
 #include "CommandLine.h"
-#include "app/PasswordProtector.h"
+#include "settings/PasswordProtector.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

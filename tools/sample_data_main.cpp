@@ -1,10 +1,10 @@
 // Fills the database named by localsettings.dat with sample training data, for trying the
 // program (demo) or trying it at size (large). An embedded database is created with its
 // tables when missing. Ctrl+C stops the run and removes what it wrote.
-#include "app/TrainingDatabase.h"
-#include "data/SampleDataGenerator.h"
-#include "data/SchemaInstaller.h"
-#include "data/Sql.h"
+#include "settings/TrainingDatabase.h"
+#include "domain/SampleDataGenerator.h"
+#include "engine/SchemaInstaller.h"
+#include "engine/Sql.h"
 
 #include "CommandLine.h"
 

@@ -1,4 +1,4 @@
-#include "app/StartUpSequence.h"
+#include "windows/StartUpSequence.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "BuiltInMessages.h"
+#include "i18n/BuiltInMessages.h"
 
 namespace BuiltInMessages {
 

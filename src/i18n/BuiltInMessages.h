@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MsgLangRes.h"
+#include "i18n/MsgLangRes.h"
 
 // The English message tables built into the program; language files replace their texts.
 namespace BuiltInMessages {

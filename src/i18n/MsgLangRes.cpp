@@ -1,4 +1,4 @@
-#include "MsgLangRes.h"
+#include "i18n/MsgLangRes.h"
 
 MsgLangRes::MsgLangRes(std::initializer_list<std::pair<const char*, const char*>> englishTexts) {
     for (const auto& [key, text] : englishTexts)

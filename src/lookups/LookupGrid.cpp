@@ -1,4 +1,4 @@
-#include "LookupGrid.h"
+#include "lookups/LookupGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

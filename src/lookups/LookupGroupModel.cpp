@@ -1,4 +1,4 @@
-#include "LookupGroupModel.h"
+#include "lookups/LookupGroupModel.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "LookupMembers.h"
+#include "lookups/LookupMembers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLookupDialog.h"
+#include "lookups/TLookupDialog.h"
 
 // The lookup members. Each is only its description (LookupMembers.cpp); TLookupDialog does
 // the work. They are classes of their own so that callers, tests and the language files can

@@ -1,4 +1,4 @@
-#include "LookupRowsModel.h"
+#include "lookups/LookupRowsModel.h"
 
 LookupRowsModel::LookupRowsModel(QStringList captions, std::vector<bool> rightAligned, QObject* parent)
     : QAbstractTableModel(parent), captions_(std::move(captions)), rightAligned_(std::move(rightAligned)) {}

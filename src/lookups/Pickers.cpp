@@ -1,7 +1,7 @@
-#include "Pickers.h"
+#include "lookups/Pickers.h"
 
-#include "LookupMembers.h"
-#include "TTarihLookUp.h"
+#include "lookups/LookupMembers.h"
+#include "lookups/TTarihLookUp.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "TLookupDialog.h"
+#include "lookups/TLookupDialog.h"
 
-#include "LookupGrid.h"
-#include "LookupGroupModel.h"
-#include "LookupRowsModel.h"
-#include "data/DatabaseError.h"
-#include "data/SqlDialect.h"
-#include "data/TableCatalogue.h"
+#include "lookups/LookupGrid.h"
+#include "lookups/LookupGroupModel.h"
+#include "lookups/LookupRowsModel.h"
+#include "engine/DatabaseError.h"
+#include "engine/SqlDialect.h"
+#include "engine/TableCatalogue.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookupDescription.h"
+#include "lookups/LookupDescription.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "TTarihLookUp.h"
+#include "lookups/TTarihLookUp.h"
 
 #include <QCalendarWidget>
 #include <QVBoxLayout>

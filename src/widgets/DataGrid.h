@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSetModel.h"
+#include "widgets/DataSetModel.h"
 
 #include <QStyledItemDelegate>
 #include <QTableView>

@@ -1,7 +1,7 @@
-#include "DataSetModel.h"
+#include "widgets/DataSetModel.h"
 
-#include "data/DataSet.h"
-#include "screens/ActionGuard.h"
+#include "engine/DataSet.h"
+#include "widgets/ActionGuard.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldFormat.h"
+#include "widgets/FieldFormat.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "DesktopAlert.h"
+#include "widgets/DesktopAlert.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "FieldBinding.h"
+#include "widgets/FieldBinding.h"
 
-#include "data/DataSet.h"
-#include "screens/ActionGuard.h"
+#include "engine/DataSet.h"
+#include "widgets/ActionGuard.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "FieldFormat.h"
+#include "widgets/FieldFormat.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/UserPrompt.h"
+#include "engine/UserPrompt.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "PanelList.h"
+#include "widgets/PanelList.h"
 
-#include "FieldFormat.h"
-#include "data/DataSet.h"
-#include "screens/ActionGuard.h"
+#include "widgets/FieldFormat.h"
+#include "engine/DataSet.h"
+#include "widgets/ActionGuard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 // The lookup dialogs and the date picker, driven through Pickers the way the "?" buttons use them.
 #include "Modal.h"
 #include "TestDatabase.h"
-#include "data/DatabaseError.h"
-#include "data/Sql.h"
+#include "engine/DatabaseError.h"
+#include "engine/Sql.h"
 #include "lookups/LookupGrid.h"
 #include "lookups/LookupGroupModel.h"
 #include "lookups/LookupMembers.h"

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "data/SchemaInstaller.h"
-#include "data/Sql.h"
+#include "engine/SchemaInstaller.h"
+#include "engine/Sql.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrainingDatabase.h"
+#include "settings/TrainingDatabase.h"
 
 #include <QTemporaryDir>
 #include <memory>

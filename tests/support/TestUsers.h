@@ -1,7 +1,7 @@
 #pragma once
 
-#include "access/ScreenKeys.h"
-#include "access/SignedInUser.h"
+#include "domain/ScreenKeys.h"
+#include "domain/SignedInUser.h"
 
 #include <QMap>
 

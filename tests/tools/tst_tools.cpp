@@ -1,9 +1,9 @@
 // The command-line tools an administrator uses to set up a database.
 #include "TestDatabase.h"
-#include "access/LoginService.h"
-#include "access/PasswordHasher.h"
-#include "app/PasswordProtector.h"
-#include "data/SchemaInstaller.h"
+#include "domain/LoginService.h"
+#include "domain/PasswordHasher.h"
+#include "settings/PasswordProtector.h"
+#include "engine/SchemaInstaller.h"
 #include "i18n/BuiltInMessages.h"
 
 #include <QProcess>

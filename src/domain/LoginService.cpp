@@ -1,0 +1,71 @@
+#include "domain/LoginService.h"
+
+#include "domain/PasswordHasher.h"
+#include "domain/ScreenKeys.h"
+#include "engine/Sql.h"
+
+LoginService::LoginService(const QSqlDatabase& db, const SqlDialect& dialect) : db_(db), dialect_(dialect) {}
+
+QStringList LoginService::userNames() const {
+    QStringList names;
+    QSqlQuery query = Sql::run(db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                                        .arg(dialect_.quote(QStringLiteral("UserName")),
+                                             dialect_.table(QStringLiteral("User"))));
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+std::optional<SignedInUser> LoginService::signIn(const QString& typedUserName, const QString& typedPassword,
+                                                 const MsgLangRes& screenTexts) const {
+    const QString userName = dialect_.quote(QStringLiteral("UserName"));
+    QSqlQuery user = Sql::run(db_,
+                              QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                                  .arg(userName, dialect_.quote(QStringLiteral("Password")),
+                                       dialect_.table(QStringLiteral("User"))),
+                              {typedUserName});
+    if (!user.next())
+        return std::nullopt;
+    const QString storedUserName = user.value(0).toString();
+    const QVariant storedPassword = user.value(1);
+    user.finish();
+    if (!PasswordHasher::matches(storedPassword, typedPassword))
+        return std::nullopt;
+
+    SignedInUser signedIn;
+    QSqlQuery rights = Sql::run(db_,
+                                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                    .arg(dialect_.quote(QStringLiteral("ScreenName")),
+                                         dialect_.quote(QStringLiteral("Authority")),
+                                         dialect_.table(QStringLiteral("TrainingAuthority")), userName),
+                                {storedUserName});
+    const QStringList screenKeys = ScreenKeys::all();
+    while (rights.next()) {
+        const QString screenName = rights.value(0).toString();
+        for (const QString& key : screenKeys) {
+            // A later row for the same screen wins.
+            if (screenName == screenTexts.text(key))
+                signedIn.rights.insert(key, rights.value(1).toString());
+        }
+    }
+    rights.finish();
+    signedIn.UserName = typedUserName;
+
+    const QString stored = storedPassword.toString();
+    if (!stored.isEmpty() && !PasswordHasher::isHashed(stored))
+        upgradePlainPassword(storedUserName, stored);
+    return signedIn;
+}
+
+void LoginService::upgradePlainPassword(const QString& storedUserName, const QString& plain) const {
+    // Naming the old value too means a password changed meanwhile elsewhere is left alone.
+    QSqlQuery update(db_);
+    if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                            .arg(dialect_.table(QStringLiteral("User")), dialect_.quote(QStringLiteral("Password")),
+                                 dialect_.quote(QStringLiteral("UserName")))))
+        return;
+    update.addBindValue(PasswordHasher::hash(plain));
+    update.addBindValue(storedUserName);
+    update.addBindValue(plain);
+    update.exec(); // a login without write permission still signs in with the plain value
+}

@@ -1,0 +1,73 @@
+#include "domain/UserAdministrationRules.h"
+
+#include "domain/ScreenKeys.h"
+#include "domain/TTrainingDataModule.h"
+#include "engine/Abort.h"
+#include "engine/DatabaseError.h"
+#include "engine/UserPrompt.h"
+
+namespace {
+QList<QVariantList> defaultRightsRows(const TTrainingDataModule& dm, const QString& userName) {
+    QList<QVariantList> rows;
+    for (const QString& screen : {ScreenKeys::Courses, ScreenKeys::Descriptions, ScreenKeys::Employee,
+                                  ScreenKeys::TrainingEvents, ScreenKeys::TrainingRequests})
+        rows.append({userName, dm.messages().text(screen), dm.messages().text(LevelKeys::ReadOnly)});
+    return rows;
+}
+
+QString insertRightSql(const SqlDialect& d) {
+    return QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+        .arg(d.table(QStringLiteral("TrainingAuthority")), d.quote(QStringLiteral("UserName")),
+             d.quote(QStringLiteral("ScreenName")), d.quote(QStringLiteral("Authority")));
+}
+
+// The rights table holds 25 characters of a name: a longer name can own no rows.
+bool canOwnRights(const QString& userName) {
+    return userName.size() <=
+           TableCatalogue::get(QStringLiteral("TrainingAuthority")).column(QStringLiteral("UserName"))->width;
+}
+} // namespace
+
+void UserAdministrationRules::addDefaultRights(const TTrainingDataModule& dm, const QString& userName) {
+    for (const QVariantList& row : defaultRightsRows(dm, userName)) {
+        try {
+            dm.statementQuery().exec(insertRightSql(dm.dialect()), row);
+        } catch (const DatabaseError&) {
+            // dropped silently; the next one is tried
+        }
+    }
+}
+
+void UserAdministrationRules::attach(TTrainingDataModule& dm) {
+    DataSet* users = dm.AuthorityTable;
+    DataSet* rights = dm.TMAuthorityDetailTable;
+    // A user shown without any rights rows gets the defaults.
+    QObject::connect(users, &DataSet::currentRowChanged, &dm, [&dm, users, rights] {
+        if (users->state() != DataSet::State::Browse || users->isEmpty() || !rights->isOpen() ||
+            rights->rowCount() > 0)
+            return;
+        addDefaultRights(dm, users->text(QStringLiteral("UserName")));
+        rights->refresh();
+    });
+    // A new user and its default rows are stored together, or neither is.
+    users->addInsertStep([&dm](DataSet& row) {
+        const QString name = row.text(QStringLiteral("UserName"));
+        if (!canOwnRights(name))
+            return; // a refused row must not undo the user
+        for (const QVariantList& rightsRow : defaultRightsRows(dm, name))
+            dm.statementQuery().exec(insertRightSql(dm.dialect()), rightsRow);
+    });
+    users->addRule(DataSet::RulePoint::BeforeDelete, [&dm](DataSet& row) {
+        if (!dm.prompt().confirm(dm.messages().text(QStringLiteral("StrThisrecordwillbedeleted"))))
+            throw Abort();
+        // The administrator's own row stays, without a word.
+        if (row.text(QStringLiteral("UserName")) == QLatin1String("Admin"))
+            throw Abort();
+    });
+    users->addDeleteStep([&dm](DataSet& row) {
+        dm.statementQuery().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                     .arg(dm.dialect().table(QStringLiteral("TrainingAuthority")),
+                                          dm.dialect().quote(QStringLiteral("UserName"))),
+                                 {row.value(QStringLiteral("UserName"))});
+    });
+}

@@ -1,0 +1,732 @@
+#include "engine/DataSet.h"
+
+#include "engine/Abort.h"
+#include "engine/ColumnValues.h"
+#include "engine/LookupTable.h"
+#include "engine/Sql.h"
+#include "engine/UserPrompt.h"
+#include "engine/ValueError.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PageSize = 16;
+
+QString concurrencyText() {
+    return QStringLiteral("The record was changed by another user after you read it. Your changes are still "
+                          "shown; use Refresh to see the stored record, then enter your changes again.");
+}
+
+} // namespace
+
+DataSet::DataSet(QString name, const TableDef& table, const QSqlDatabase& db, const SqlDialect& dialect,
+                 QObject* parent)
+    : QObject(parent), name_(std::move(name)), table_(table), db_(db), dialect_(dialect) {
+    setObjectName(name_);
+    for (const ColumnDef& c : table_.columns)
+        if (c.type != ColumnType::Blob)
+            columns_.push_back(&c);
+}
+
+DataSet::~DataSet() = default;
+
+// ---------------------------------------------------------------- set-up
+
+void DataSet::setColumns(const QStringList& columns) {
+    columns_.clear();
+    for (const QString& name : columns) {
+        const ColumnDef* c = table_.column(name);
+        Q_ASSERT_X(c, "DataSet::setColumns", qPrintable(name));
+        columns_.push_back(c);
+    }
+}
+
+void DataSet::setOrder(const QStringList& columns) { order_ = columns; }
+
+void DataSet::setMaster(DataSet* master, const QList<QPair<QString, QString>>& links) {
+    master_ = master;
+    links_ = links;
+    master_->details_.push_back(this);
+    connect(master_, &DataSet::currentRowChanged, this, &DataSet::onMasterMoved);
+    connect(master_, &DataSet::valueChanged, this, [this](const QString& column) {
+        for (const auto& link : std::as_const(links_))
+            if (link.second.compare(column, Qt::CaseInsensitive) == 0) {
+                onMasterMoved();
+                return;
+            }
+    });
+}
+
+void DataSet::addDisplayColumn(const DisplayColumn& column) { display_.push_back(column); }
+void DataSet::setRequired(const QStringList& columns) { required_ = columns; }
+void DataSet::addRule(RulePoint point, Rule rule) { rules_[int(point)].push_back(std::move(rule)); }
+void DataSet::addDeleteStep(Rule step) { deleteSteps_.push_back(std::move(step)); }
+void DataSet::addInsertStep(Rule step) { insertSteps_.push_back(std::move(step)); }
+
+QString DataSet::dataSourceName() const {
+    QString base = name_;
+    if (base.endsWith(QLatin1String("Table")))
+        base.chop(5);
+    return base + QStringLiteral("DS");
+}
+
+QStringList DataSet::columnNames() const {
+    QStringList names;
+    for (const ColumnDef* c : columns_)
+        names << c->name;
+    for (const DisplayColumn& d : display_)
+        names << d.name;
+    return names;
+}
+
+int DataSet::columnIndex(const QString& column) const {
+    for (int i = 0; i < int(columns_.size()); ++i)
+        if (columns_[i]->name.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool DataSet::hasColumn(const QString& column) const {
+    if (columnIndex(column) >= 0)
+        return true;
+    return std::any_of(display_.begin(), display_.end(), [&](const DisplayColumn& d) {
+        return d.name.compare(column, Qt::CaseInsensitive) == 0;
+    });
+}
+
+int DataSet::width(const QString& column) const {
+    const int index = columnIndex(column);
+    if (index >= 0)
+        return columns_[index]->type == ColumnType::Text ? columns_[index]->width : 0;
+    for (const DisplayColumn& d : display_)
+        if (d.name.compare(column, Qt::CaseInsensitive) == 0)
+            return d.width;
+    return 0;
+}
+
+bool DataSet::isRequired(const QString& column) const { return required_.contains(column, Qt::CaseInsensitive); }
+
+bool DataSet::isWindowed() const { return !master_ && table_.primaryKey.size() == 1; }
+
+QString DataSet::keyColumn() const { return table_.primaryKey.size() == 1 ? table_.primaryKey.first() : QString(); }
+
+QString DataSet::selectList() const {
+    QStringList quoted;
+    for (const ColumnDef* c : columns_)
+        quoted << dialect_.quote(c->name);
+    return quoted.join(QStringLiteral(", "));
+}
+
+// ---------------------------------------------------------------- reading
+
+DataSet::Row DataSet::readRow(const QSqlQuery& query) const {
+    Row row;
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        const QVariant raw = query.value(i);
+        row.originals << raw;
+        row.values << ColumnValues::fromDatabase(*columns_[i], raw);
+    }
+    return row;
+}
+
+std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVariantList& values, bool descending,
+                                         int limit) const {
+    QStringList orderBy;
+    const QString direction = descending ? QStringLiteral(" DESC") : QString();
+    if (isWindowed()) {
+        orderBy << dialect_.quote(keyColumn()) + direction;
+    } else {
+        for (const auto& link : links_)
+            orderBy << dialect_.quote(link.first) + direction;
+        for (const QString& c : order_)
+            orderBy << dialect_.quote(c) + direction;
+    }
+    QString rest = dialect_.table(table_.name);
+    if (!condition.isEmpty())
+        rest += QStringLiteral(" WHERE ") + condition;
+    if (!orderBy.isEmpty())
+        rest += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+    const QString statement = limit > 0 ? dialect_.selectFirst(selectList(), rest, limit)
+                                        : QStringLiteral("SELECT %1 FROM %2").arg(selectList(), rest);
+    QSqlQuery query = Sql::prepare(db_, statement);
+    query.setForwardOnly(true);
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    Sql::exec(query);
+    std::vector<Row> rows;
+    while (query.next())
+        rows.push_back(readRow(query));
+    if (descending)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+void DataSet::showWindow(std::vector<Row> rows, int position, Edge edge) {
+    rows_ = std::move(rows);
+    current_ = rows_.empty() ? -1 : std::clamp(position, 0, int(rows_.size()) - 1);
+    bof_ = rows_.empty() || edge == Edge::Start;
+    eof_ = rows_.empty() || edge == Edge::End;
+    emit currentRowChanged();
+}
+
+void DataSet::loadDetailRows() {
+    QStringList conditions;
+    QVariantList values;
+    bool masterEmpty = !master_->isOpen() || master_->isEmpty();
+    for (const auto& link : std::as_const(links_)) {
+        const QVariant v = master_->value(link.second);
+        if (ColumnValues::isEmpty(v))
+            masterEmpty = true;
+        conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
+        values << v;
+    }
+    showAllRows(masterEmpty ? std::vector<Row>() : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0));
+}
+
+void DataSet::showAllRows(std::vector<Row> rows) {
+    rows_ = std::move(rows);
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit rowsReloaded();
+    emit currentRowChanged();
+}
+
+void DataSet::discardEdit() {
+    if (!isEditing())
+        return;
+    buffer_ = {};
+    modified_ = false;
+    setState(State::Browse);
+}
+
+void DataSet::onMasterMoved() {
+    if (!isOpen())
+        return;
+    // The master finished our edits before it moved (finishDetails); anything left is dropped.
+    discardEdit();
+    loadDetailRows();
+}
+
+// ---------------------------------------------------------------- life
+
+void DataSet::open() {
+    if (isOpen())
+        return;
+    setState(State::Browse);
+    if (master_)
+        loadDetailRows();
+    else if (isWindowed())
+        first();
+    else
+        showAllRows(fetch({}, {}, false, 0));
+}
+
+void DataSet::close() {
+    rows_.clear();
+    current_ = -1;
+    buffer_ = {};
+    modified_ = false;
+    setState(State::Inactive);
+}
+
+void DataSet::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+void DataSet::runRules(RulePoint point) {
+    for (const Rule& rule : rules_[int(point)])
+        rule(*this);
+}
+
+void DataSet::finishDetails() {
+    for (DataSet* detail : details_)
+        detail->checkBrowseMode();
+}
+
+void DataSet::checkBrowseMode() {
+    finishDetails();
+    if (!isEditing())
+        return;
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+// ---------------------------------------------------------------- navigation
+
+bool DataSet::isEmpty() const { return state_ != State::Insert && current_ < 0; }
+
+void DataSet::first() {
+    checkBrowseMode();
+    if (isWindowed())
+        showWindow(fetch({}, {}, false, PageSize), 0, Edge::Start);
+    else
+        moveTo(rows_.empty() ? -1 : 0, Edge::Start);
+}
+
+void DataSet::last() {
+    checkBrowseMode();
+    if (isWindowed()) {
+        std::vector<Row> rows = fetch({}, {}, true, PageSize);
+        const int position = int(rows.size()) - 1;
+        showWindow(std::move(rows), position, Edge::End);
+    } else {
+        moveTo(int(rows_.size()) - 1, Edge::End);
+    }
+}
+
+// Makes a held row current; the flags are set before anyone hears of the move.
+void DataSet::moveTo(int index, Edge edge) {
+    current_ = index;
+    bof_ = rows_.empty() || edge == Edge::Start;
+    eof_ = rows_.empty() || edge == Edge::End;
+    emit currentRowChanged();
+}
+
+void DataSet::next() { step(true); }
+void DataSet::prior() { step(false); }
+
+// One row on, or back. At the end of the window a master fetches the next page by key.
+void DataSet::step(bool forward) {
+    checkBrowseMode();
+    if (current_ < 0) {
+        (forward ? eof_ : bof_) = true;
+        return;
+    }
+    const int target = current_ + (forward ? 1 : -1);
+    if (target >= 0 && target < int(rows_.size())) {
+        moveTo(target, Edge::None);
+        return;
+    }
+    if (isWindowed()) {
+        const QString comparison = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+        std::vector<Row> rows = fetch(dialect_.quote(keyColumn()) + comparison,
+                                      {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, PageSize);
+        if (!rows.empty()) {
+            const int position = forward ? 0 : int(rows.size()) - 1;
+            showWindow(std::move(rows), position);
+            return;
+        }
+    }
+    // Nothing further that way: the data set stands at that end, on the same row.
+    (forward ? eof_ : bof_) = true;
+    emit endReached();
+}
+
+bool DataSet::locate(const QVariant& key) {
+    const QString keyName = keyColumn();
+    if (keyName.isEmpty() || ColumnValues::isEmpty(key))
+        return false;
+    checkBrowseMode();
+    const int keyIndex = columnIndex(keyName);
+    const QVariant wanted = ColumnValues::normalized(*columns_[keyIndex], key);
+    if (isWindowed()) {
+        std::vector<Row> rows = fetch(dialect_.quote(keyName) + QStringLiteral(" = ?"), {wanted}, false, 1);
+        if (rows.empty())
+            return false;
+        showWindow(std::move(rows), 0);
+        return true;
+    }
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (rows_[i].values[keyIndex] == wanted) {
+            moveTo(i, Edge::None);
+            return true;
+        }
+    }
+    return false;
+}
+
+int DataSet::recordCount() {
+    if (isWindowed())
+        return Sql::scalar(db_, QStringLiteral("SELECT count(*) FROM %1").arg(dialect_.table(table_.name))).toInt();
+    return int(rows_.size());
+}
+
+void DataSet::refresh() {
+    if (!isOpen())
+        return;
+    // Refresh drops pending changes: the user asked to see what is stored.
+    discardEdit();
+    for (DisplayColumn& d : display_)
+        d.lookup->invalidate();
+    if (!isWindowed()) {
+        const int keep = current_;
+        if (master_)
+            loadDetailRows();
+        else
+            rows_ = fetch({}, {}, false, 0);
+        current_ = rows_.empty() ? -1 : std::clamp(keep, 0, int(rows_.size()) - 1);
+        emit rowsReloaded();
+        emit currentRowChanged();
+        return;
+    }
+    if (current_ < 0) {
+        first();
+        return;
+    }
+    const QVariant key = rows_[current_].originals[columnIndex(keyColumn())];
+    const QString keyName = dialect_.quote(keyColumn());
+    std::vector<Row> rows = fetch(keyName + QStringLiteral(" >= ?"), {key}, false, PageSize);
+    if (rows.empty()) { // the row and all after it are gone: stand on the nearest before it
+        rows = fetch(keyName + QStringLiteral(" < ?"), {key}, true, PageSize);
+        const int position = int(rows.size()) - 1;
+        showWindow(std::move(rows), position, Edge::End);
+        return;
+    }
+    // Still on the same row: it stays at whichever end it stood.
+    const bool sameRow = rows.front().originals[columnIndex(keyColumn())] == key;
+    const Edge edge = sameRow && eof_ ? Edge::End : sameRow && bof_ ? Edge::Start : Edge::None;
+    showWindow(std::move(rows), 0, edge);
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant DataSet::value(const QString& column) const {
+    if (isEditing())
+        return valueOf(buffer_, column);
+    return current_ < 0 ? QVariant() : valueOf(rows_[current_], column);
+}
+
+QVariant DataSet::valueAt(int index, const QString& column) const {
+    // A row being inserted is not one of the held rows (grids show it after them).
+    if (index == current_ && state_ == State::Edit)
+        return valueOf(buffer_, column);
+    if (index < 0 || index >= int(rows_.size()))
+        return {};
+    return valueOf(rows_[index], column);
+}
+
+QVariant DataSet::valueOf(const Row& row, const QString& column) const {
+    const int index = columnIndex(column);
+    if (index >= 0)
+        return row.values[index];
+    for (const DisplayColumn& d : display_) {
+        if (d.name.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        QVariant result;
+        try {
+            result = d.lookup->value(row.values[columnIndex(d.codeColumn)], d.resultColumn);
+        } catch (const DatabaseError&) {
+            // A name beside a code is only shown; when it cannot be read the field stays empty
+            // rather than taking the screen down while it paints.
+        }
+        if (d.width > 0 && result.typeId() == QMetaType::QString)
+            result = result.toString().left(d.width);
+        return result;
+    }
+    return {};
+}
+
+bool DataSet::setCurrentIndex(int index) {
+    if (index < 0 || index >= int(rows_.size()))
+        return false;
+    if (index == current_ && state_ != State::Insert)
+        return true;
+    // Storing the edited row may re-read and reorder the rows: find the chosen row again.
+    const QVariantList chosen = rows_[index].originals;
+    checkBrowseMode();
+    if (index >= int(rows_.size()) || rows_[index].originals != chosen) {
+        const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.originals == chosen; });
+        if (found == rows_.end())
+            return false; // changed or gone meanwhile
+        index = int(found - rows_.begin());
+    }
+    moveTo(index, Edge::None);
+    return true;
+}
+
+void DataSet::setValue(const QString& column, const QVariant& value) { write(column, value, true); }
+void DataSet::assignValue(const QString& column, const QVariant& value) { write(column, value, false); }
+
+void DataSet::write(const QString& column, const QVariant& value, bool typed) {
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw ValueError(QStringLiteral("Field '%1' cannot be modified.").arg(column));
+    const ColumnDef& def = *columns_[index];
+    if (readOnly_ || def.type == ColumnType::Identity)
+        throw ValueError(QStringLiteral("Field '%1' cannot be modified.").arg(def.name));
+    QVariant v = ColumnValues::normalized(def, value); // checks before edit starts
+    if (def.type == ColumnType::Text && v.toString().size() > def.width) {
+        if (typed)
+            throw ValueError(QStringLiteral("Field '%1' holds at most %2 characters.").arg(def.name).arg(def.width));
+        v = v.toString().left(def.width);
+    }
+    if (!isEditing())
+        edit();
+    buffer_.values[index] = v;
+    changed_[index] = true;
+    modified_ = true;
+    emit valueChanged(def.name);
+    for (const DisplayColumn& d : display_)
+        if (d.codeColumn.compare(def.name, Qt::CaseInsensitive) == 0)
+            emit valueChanged(d.name);
+}
+
+// ---------------------------------------------------------------- changes
+
+void DataSet::insert() {
+    if (readOnly_)
+        throw ValueError(QStringLiteral("%1 cannot be modified.").arg(name_));
+    checkBrowseMode();
+    runRules(RulePoint::BeforeInsert);
+    buffer_ = {};
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        buffer_.values << QVariant();
+        buffer_.originals << QVariant();
+    }
+    changed_.assign(columns_.size(), false);
+    if (master_) {
+        for (const auto& link : std::as_const(links_)) {
+            const int index = columnIndex(link.first);
+            buffer_.values[index] = master_->value(link.second);
+            changed_[index] = true;
+        }
+    }
+    modified_ = false;
+    setState(State::Insert);
+    emit currentRowChanged();
+    runRules(RulePoint::AfterInsert);
+}
+
+void DataSet::edit() {
+    if (isEditing())
+        return;
+    if (readOnly_)
+        throw ValueError(QStringLiteral("%1 cannot be modified.").arg(name_));
+    if (current_ < 0) {
+        insert();
+        return;
+    }
+    runRules(RulePoint::BeforeEdit);
+    buffer_ = rows_[current_];
+    changed_.assign(columns_.size(), false);
+    modified_ = false;
+    setState(State::Edit);
+    runRules(RulePoint::AfterEdit);
+}
+
+void DataSet::post() {
+    if (!isEditing())
+        return;
+    // What was typed into the record's detail lists is stored before the record moves on.
+    finishDetails();
+    runRules(RulePoint::BeforePost);
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        if (isRequired(columns_[i]->name) && ColumnValues::isEmpty(buffer_.values[i])) {
+            const QString text = QStringLiteral("Field '%1' must have a value").arg(columns_[i]->name);
+            if (!prompt_)
+                throw ValueError(text);
+            prompt_->warning(text);
+            throw Abort();
+        }
+    }
+    if (state_ == State::Insert && !insertSteps_.empty()) {
+        QVariant identity;
+        {
+            WriteTransaction transaction(db_, dialect_);
+            identity = insertRow();
+            for (const Rule& step : insertSteps_)
+                step(*this);
+            transaction.commit();
+        }
+        afterWrite(identity); // only what was committed is shown
+    } else if (state_ == State::Insert) {
+        afterWrite(insertRow());
+    } else if (modified_) {
+        updateRow();
+        afterWrite({});
+    }
+    modified_ = false;
+    setState(State::Browse);
+    emit dataWritten();
+    emit currentRowChanged();
+    runRules(RulePoint::AfterPost);
+}
+
+void DataSet::cancel() {
+    if (!isEditing())
+        return;
+    for (DataSet* detail : details_)
+        detail->cancel();
+    buffer_ = {};
+    modified_ = false;
+    setState(State::Browse);
+    emit currentRowChanged();
+    runRules(RulePoint::AfterCancel);
+}
+
+void DataSet::remove() {
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    checkBrowseMode();
+    if (current_ < 0)
+        return;
+    if (readOnly_)
+        throw ValueError(QStringLiteral("%1 cannot be modified.").arg(name_));
+    runRules(RulePoint::BeforeDelete);
+    {
+        WriteTransaction transaction(db_, dialect_);
+        for (const Rule& step : deleteSteps_)
+            step(*this);
+        deleteRow();
+        transaction.commit();
+    }
+    emit dataWritten();
+    if (isWindowed()) {
+        const QVariant key = rows_[current_].originals[columnIndex(keyColumn())];
+        rows_.erase(rows_.begin() + current_);
+        if (current_ < int(rows_.size())) {
+            emit currentRowChanged();
+            return;
+        }
+        const QString keyName = dialect_.quote(keyColumn());
+        std::vector<Row> rows = fetch(keyName + QStringLiteral(" > ?"), {key}, false, PageSize);
+        if (rows.empty()) { // the last row went: stand on the one before it
+            rows = fetch(keyName + QStringLiteral(" < ?"), {key}, true, PageSize);
+            const int position = int(rows.size()) - 1;
+            showWindow(std::move(rows), position, Edge::End);
+        } else {
+            showWindow(std::move(rows), 0);
+        }
+    } else {
+        rows_.erase(rows_.begin() + current_);
+        emit rowsReloaded();
+        moveTo(rows_.empty() ? -1 : std::min(current_, int(rows_.size()) - 1), Edge::None);
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+QString DataSet::rowCondition(const Row& row, QVariantList& binds) const {
+    QStringList parts;
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        const QString quoted = dialect_.quote(columns_[i]->name);
+        if (table_.isKeyColumn(columns_[i]->name)) {
+            parts << quoted + QStringLiteral(" = ?");
+            binds << row.originals[i];
+            continue;
+        }
+        int count = 0;
+        parts << dialect_.nullSafeEquals(quoted, count);
+        for (int n = 0; n < count; ++n)
+            binds << row.originals[i];
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QVariant DataSet::insertRow() {
+    QStringList quoted;
+    QVariantList values;
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        if (columns_[i]->type == ColumnType::Identity || !changed_[i])
+            continue;
+        quoted << dialect_.quote(columns_[i]->name);
+        values << buffer_.values[i];
+    }
+    const ColumnDef* identity = table_.identityColumn();
+    QString statement;
+    if (identity) {
+        statement = dialect_.insertReturning(dialect_.table(table_.name), quoted, dialect_.quote(identity->name));
+    } else {
+        QStringList marks;
+        for (qsizetype i = 0; i < quoted.size(); ++i)
+            marks << QStringLiteral("?");
+        statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(dialect_.table(table_.name), quoted.join(QStringLiteral(", ")),
+                             marks.join(QStringLiteral(", ")));
+    }
+    QSqlQuery query = Sql::prepare(db_, statement);
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    Sql::exec(query);
+    QVariant newIdentity;
+    if (identity && query.next())
+        newIdentity = query.value(0);
+    return newIdentity;
+}
+
+void DataSet::updateRow() {
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        if (!changed_[i])
+            continue;
+        sets << dialect_.quote(columns_[i]->name) + QStringLiteral(" = ?");
+        binds << buffer_.values[i];
+    }
+    if (sets.isEmpty())
+        return;
+    const QString condition = rowCondition(rows_[current_], binds);
+    const QString setClause = sets.join(QStringLiteral(", "));
+    const QString statement =
+        table_.primaryKey.isEmpty()
+            ? dialect_.updateOneRow(dialect_.table(table_.name), setClause, condition)
+            : QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(dialect_.table(table_.name), setClause, condition);
+    QSqlQuery query = Sql::prepare(db_, statement);
+    for (const QVariant& v : binds)
+        query.addBindValue(v);
+    Sql::exec(query);
+    if (query.numRowsAffected() == 0)
+        throw DatabaseError(concurrencyText());
+}
+
+void DataSet::deleteRow() {
+    QVariantList binds;
+    const QString condition = rowCondition(rows_[current_], binds);
+    const QString statement = table_.primaryKey.isEmpty()
+                                  ? dialect_.deleteOneRow(dialect_.table(table_.name), condition)
+                                  : QStringLiteral("DELETE FROM %1 WHERE %2").arg(dialect_.table(table_.name), condition);
+    QSqlQuery query = Sql::prepare(db_, statement);
+    for (const QVariant& v : binds)
+        query.addBindValue(v);
+    Sql::exec(query);
+    if (query.numRowsAffected() == 0)
+        throw DatabaseError(concurrencyText());
+}
+
+// Shows the stored row after a post: by key where there is one, else by its values among
+// the master's rows. What the database assigned (identity, rounding) is then what we hold.
+void DataSet::afterWrite(const QVariant& identity) {
+    Row written = buffer_;
+    if (const ColumnDef* id = table_.identityColumn(); id && identity.isValid())
+        written.values[columnIndex(id->name)] = ColumnValues::fromDatabase(*id, identity);
+    if (isWindowed()) {
+        const int keyIndex = columnIndex(keyColumn());
+        std::vector<Row> rows =
+            fetch(dialect_.quote(keyColumn()) + QStringLiteral(" = ?"), {written.values[keyIndex]}, false, 1);
+        if (!rows.empty()) {
+            if (state_ == State::Insert || current_ < 0) {
+                showWindow(std::move(rows), 0);
+            } else {
+                rows_[current_] = rows.front();
+            }
+        }
+        return;
+    }
+    const int before = current_;
+    rows_ = master_ ? std::vector<Row>() : fetch({}, {}, false, 0);
+    if (master_) {
+        QStringList conditions;
+        QVariantList values;
+        for (const auto& link : std::as_const(links_)) {
+            conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
+            values << master_->value(link.second);
+        }
+        rows_ = fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0);
+    }
+    current_ = -1;
+    for (int i = 0; i < int(rows_.size()) && current_ < 0; ++i)
+        if (rows_[i].values == written.values)
+            current_ = i;
+    if (current_ < 0)
+        current_ = rows_.empty() ? -1 : std::clamp(before, 0, int(rows_.size()) - 1);
+    emit rowsReloaded();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/DatabaseError.h"
+#include "engine/SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <initializer_list>
+
+// Small helpers that turn QtSql's return codes into DatabaseError, so a failed prepare()
+// or exec() can never pass unnoticed.
+namespace Sql {
+
+QSqlQuery prepare(const QSqlDatabase& db, const QString& statement);
+void exec(QSqlQuery& query);
+// Prepares, binds the values in order and runs a statement.
+QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values = {});
+void execDirect(const QSqlDatabase& db, const QString& statement);
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values = {});
+
+} // namespace Sql
+
+// A writing transaction that rolls back unless committed. Begins the way the dialect
+// wants (BEGIN IMMEDIATE on SQLite).
+class WriteTransaction {
+public:
+    WriteTransaction(const QSqlDatabase& db, const SqlDialect& dialect);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit();
+
+private:
+    QSqlDatabase db_;
+    const SqlDialect& dialect_;
+    bool open_ = true;
+};

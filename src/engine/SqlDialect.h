@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/TableCatalogue.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class Backend { Sqlite, PostgreSql, SqlServer };
+
+// What differs between the database backends: identifier quoting, column types, DDL
+// details, how a writing transaction begins. Everything else is written once.
+class SqlDialect {
+public:
+    static const SqlDialect& of(Backend backend);
+
+    Backend backend() const { return backend_; }
+    QString qtDriverName() const;
+
+    // Quotes a catalogue identifier. PostgreSQL gets the lower-case form, which is what an
+    // unquoted name folds to, so hand-written SQL without quotes finds the same objects.
+    QString quote(const QString& identifier) const;
+    // "dbo.<table>", quoted for the backend.
+    QString table(const QString& tableName) const;
+
+    QString columnDefinition(const ColumnDef& column, bool soleIdentityKey) const;
+    QString beginWriteTransaction() const;
+    QString commitTransaction() const;
+    QString rollbackTransaction() const;
+
+    // "SELECT <columns> FROM <rest>" limited to the first n rows.
+    QString selectFirst(const QString& columns, const QString& rest, int n) const;
+    // A condition that is true when the column equals the bound value, NULL matching NULL.
+    // Returns the condition and how many times the value must be bound.
+    QString nullSafeEquals(const QString& quotedColumn, int& bindCount) const;
+    // An INSERT that also returns the value of the identity column.
+    QString insertReturning(const QString& table, const QStringList& quotedColumns,
+                            const QString& quotedIdentity) const;
+
+    // UPDATE and DELETE of exactly one row matching `condition`, for tables without a key,
+    // where two rows may hold the same values.
+    QString updateOneRow(const QString& table, const QString& setClause, const QString& condition) const;
+    QString deleteOneRow(const QString& table, const QString& condition) const;
+
+    // A query with one bound parameter (the table name) that returns a row when the table exists.
+    QString tableExistsQuery() const;
+
+private:
+    explicit SqlDialect(Backend backend) : backend_(backend) {}
+    QString typeName(const ColumnDef& column) const;
+
+    Backend backend_;
+};
+
+QString backendName(Backend backend);

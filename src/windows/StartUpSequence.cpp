@@ -1,0 +1,58 @@
+#include "windows/StartUpSequence.h"
+
+#include "settings/ProgramFolder.h"
+#include "windows/TSplashForm.h"
+#include "engine/DatabaseError.h"
+#include "i18n/BuiltInMessages.h"
+#include "windows/TMainForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int StartUpSequence::run() {
+    QApplication::setApplicationName(QStringLiteral("Skillory"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Skillory"));
+    const QString settingsPath = ProgramFolder::settingsFile();
+
+    {
+        TSplashForm splash(settingsPath);
+        if (!splash.FormCreate())
+            return splash.exitCode();
+        if (splash.exec() != QDialog::Accepted)
+            return 0; // left without signing in: nothing more reaches the database
+        signedInUser_ = splash.signedInUser();
+    }
+
+    if (!createDataLayer(settingsPath))
+        return 1;
+
+    std::unique_ptr<TMainForm> mainWindow;
+    try {
+        mainWindow = std::make_unique<TMainForm>(dataModule_.get(), signedInUser_, messages_);
+    } catch (const DatabaseError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
+        return 1;
+    }
+    prompt_.setParent(mainWindow.get());
+    mainWindow->show();
+    return QApplication::exec();
+}
+
+// The data layer makes its own connection and opens every data set; a failure here is
+// reported and ends the program.
+bool StartUpSequence::createDataLayer(const QString& settingsPath) {
+    messages_ = BuiltInMessages::mainWindow();
+    dataLayerConnection_ = std::make_unique<TrainingDatabase>(QStringLiteral("TrainingDM"), settingsPath);
+    try {
+        dataLayerConnection_->open();
+        dataModule_ = std::make_unique<TTrainingDataModule>(dataLayerConnection_->database(),
+                                                            dataLayerConnection_->dialect(), signedInUser_,
+                                                            messages_, prompt_);
+        return true;
+    } catch (const ConnectionError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
+    } catch (const DatabaseError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
+    }
+    return false;
+}

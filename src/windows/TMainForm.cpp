@@ -1,0 +1,251 @@
+#include "windows/TMainForm.h"
+
+#include "widgets/ActionGuard.h"
+#include "windows/TCoursePage.h"
+#include "windows/TDescriptionPage.h"
+#include "windows/TEmployeePage.h"
+#include "windows/TEventPage.h"
+#include "windows/TQuizPage.h"
+#include "windows/TRequestPage.h"
+#include "windows/TUsersPage.h"
+#include "domain/ScreenKeys.h"
+#include "windows/HelpWindow.h"
+#include "widgets/LocalPageView.h"
+#include "windows/TAboutBox.h"
+#include "lookups/Pickers.h"
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTabWidget>
+
+TMainForm::TMainForm(TTrainingDataModule* module, const SignedInUser& user, const MsgLangRes& messages,
+                     Pickers* pickers, QWidget* parent)
+    : QMainWindow(parent), module_(module),
+      ownPickers_(pickers ? nullptr : std::make_unique<Pickers>(module->database(), module->dialect(), this)),
+      pickers_(pickers ? pickers : ownPickers_.get()), user_(user), messages_(messages) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("Zorvek Skillory 3.5"));
+    resize(825, 701);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
+    buildPanels();
+    FormCreate();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QTabWidget* TMainForm::addPanel(Panel panel, const QString& name, const QString& caption) {
+    auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(name + QStringLiteral("Dock"));
+    // Only the Tasks panel may float or move to another edge.
+    dock->setFeatures(panel == Panel::Tasks ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                                            : QDockWidget::NoDockWidgetFeatures);
+    if (panel != Panel::Tasks)
+        dock->setTitleBarWidget(new QWidget(dock)); // the tab already names the panel
+    auto* area = new QTabWidget(dock);
+    area->setObjectName(name + QStringLiteral("Pages"));
+    dock->setWidget(area);
+    if (docks_.isEmpty())
+        addDockWidget(Qt::TopDockWidgetArea, dock);
+    else
+        tabifyDockWidget(docks_.first(), dock);
+    docks_.insert(int(panel), dock);
+    pageAreas_.insert(int(panel), area);
+    return area;
+}
+
+void TMainForm::addSearchPage(QTabWidget* area, const QString& name, const QString& caption) {
+    auto* page = new QLabel(QStringLiteral("Searching comes in a later version of Skillory."), area);
+    page->setObjectName(name);
+    page->setAlignment(Qt::AlignCenter);
+    area->addTab(page, caption);
+}
+
+void TMainForm::buildPanels() {
+    using Kind = TDescriptionPage::Kind;
+    QTabWidget* requests = addPanel(Panel::Requests, QStringLiteral("Requests"), QStringLiteral("Requests"));
+    auto* requestPage = new TRequestPage(module_, requests);
+    requests->addTab(requestPage, requestPage->title());
+    addSearchPage(requests, QStringLiteral("RequestQueryPage"), QStringLiteral("Request Query"));
+    editingPages_.insert(int(TTrainingDataModule::Page::Requests), requestPage);
+
+    QTabWidget* events = addPanel(Panel::TrainingEvents, QStringLiteral("TrainingEvents"), QStringLiteral("Training Events"));
+    auto* eventPage = new TEventPage(module_, events);
+    events->addTab(eventPage, eventPage->title());
+    addSearchPage(events, QStringLiteral("EventQueryPage"), QStringLiteral("Event Query "));
+    addSearchPage(events, QStringLiteral("ScoreQueryPage"), QStringLiteral("Score Query"));
+    editingPages_.insert(int(TTrainingDataModule::Page::Events), eventPage);
+
+    QTabWidget* courses = addPanel(Panel::Courses, QStringLiteral("Courses"), QStringLiteral("Courses"));
+    auto* coursePage = new TCoursePage(module_, courses);
+    courses->addTab(coursePage, coursePage->title());
+    addSearchPage(courses, QStringLiteral("CourseQueryPage"), QStringLiteral("Course Query"));
+    editingPages_.insert(int(TTrainingDataModule::Page::Courses), coursePage);
+
+    QTabWidget* quiz = addPanel(Panel::Quiz, QStringLiteral("Quiz"), QStringLiteral("Quiz"));
+    auto* quizPage = new TQuizPage(module_, quiz);
+    quiz->addTab(quizPage, quizPage->title());
+    editingPages_.insert(int(TTrainingDataModule::Page::Quiz), quizPage);
+
+    QTabWidget* employee = addPanel(Panel::Employee, QStringLiteral("Employee"), QStringLiteral("Employee"));
+    auto* employeePage = new TEmployeePage(module_, employee);
+    employee->addTab(employeePage, employeePage->title());
+    addSearchPage(employee, QStringLiteral("EmployeeQueryPage"), QStringLiteral("Employee Query"));
+    editingPages_.insert(int(TTrainingDataModule::Page::Employees), employeePage);
+
+    QTabWidget* descriptions = addPanel(Panel::Descriptions, QStringLiteral("Descriptions"), QStringLiteral("Descriptions"));
+    auto* positionPage = new TPositionPage(module_, descriptions);
+    descriptions->addTab(positionPage, positionPage->title());
+    editingPages_.insert(int(TTrainingDataModule::Page::Positions), positionPage);
+    for (Kind kind : {Kind::Classrooms, Kind::Instructors, Kind::Resources, Kind::TrainingTypes, Kind::EventTypes,
+                      Kind::Departments}) {
+        auto* page = new TDescriptionPage(kind, module_, descriptions);
+        descriptions->addTab(page, page->title());
+    }
+    auto* usersPage = new TUsersPage(module_, descriptions);
+    descriptions->addTab(usersPage, usersPage->title());
+
+    for (auto [panel, name, caption, file] :
+         {std::tuple{Panel::Calendar, "Calendar", "Calendar", "calendar.html"},
+          std::tuple{Panel::Tasks, "Tasks", "Tasks", "tasks.html"}}) {
+        auto* dock = new QDockWidget(QString::fromLatin1(caption), this);
+        dock->setObjectName(QLatin1String(name) + QStringLiteral("Dock"));
+        dock->setFeatures(panel == Panel::Tasks ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                                                : QDockWidget::NoDockWidgetFeatures);
+        if (panel != Panel::Tasks)
+            dock->setTitleBarWidget(new QWidget(dock));
+        auto* holder = new QWidget(dock);
+        holder->setObjectName(QLatin1String(name) + QStringLiteral("Holder"));
+        holder->setProperty("pageFile", QString::fromLatin1(file));
+        dock->setWidget(holder);
+        tabifyDockWidget(docks_.first(), dock);
+        docks_.insert(int(panel), dock);
+    }
+
+    for (RecordPage* page : findChildren<RecordPage*>())
+        connectPage(page);
+    connect(module_, &TTrainingDataModule::editingStarted, this,
+            [this](TTrainingDataModule::Page page) { followEditing(page, true); });
+    connect(module_, &TTrainingDataModule::editingEnded, this,
+            [this](TTrainingDataModule::Page page) { followEditing(page, false); });
+    // Classrooms added on their page are offered on the event page at once.
+    connect(module_->ClassroomTable, &DataSet::dataWritten, eventPage, &TEventPage::loadClassrooms);
+    connect(eventPage, &TEventPage::courseShown, this, [this] { dock(Panel::Courses)->raise(); });
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::connectPage(RecordPage* page) {
+    page->connectActions(pickers_);
+    page->connectPageButton(RecordPage::PageButton::Help, [this] { HelpWindow::showTopic(HelpWindow::Overview, this); });
+    page->connectPageButton(RecordPage::PageButton::About, [this] { TAboutBox::showModal(this); });
+}
+
+void TMainForm::followEditing(TTrainingDataModule::Page page, bool editing) {
+    if (RecordPage* recordPage = editingPages_.value(int(page)))
+        recordPage->setEditingButtonsEnabled(editing);
+}
+
+RecordPage* TMainForm::recordPage(const QString& objectName) const { return findChild<RecordPage*>(objectName); }
+TUsersPage* TMainForm::usersPage() const { return findChild<TUsersPage*>(); }
+
+void TMainForm::FormCreate() {
+    // Requests and events open on their last record.
+    ActionGuard::run(this, [this] {
+        module_->RequestTable->last();
+        module_->EventTable->last();
+    });
+    if (user_.UserName == QLatin1String("Admin"))
+        if (RecordPage* employee = recordPage(QStringLiteral("EmployeePage")))
+            employee->pageButton(RecordPage::PageButton::Import)->setEnabled(true);
+
+    // The built-in English "None": the language is loaded only when the window shows.
+    const QString none = messages_.text(LevelKeys::None);
+    const auto hidden = [&](const QString& key) { return user_.right(key) == none; };
+    if (hidden(ScreenKeys::TrainingRequests))
+        for (int i = 0; i < pages(Panel::Requests)->count(); ++i)
+            pages(Panel::Requests)->setTabVisible(i, false);
+    if (hidden(ScreenKeys::TrainingEvents))
+        for (int i = 0; i < pages(Panel::TrainingEvents)->count(); ++i)
+            pages(Panel::TrainingEvents)->setTabVisible(i, false);
+    for (auto [key, panel] : {std::pair{ScreenKeys::Courses, Panel::Courses}, std::pair{ScreenKeys::Employee, Panel::Employee},
+                              std::pair{ScreenKeys::Descriptions, Panel::Descriptions}}) {
+        if (!hidden(key))
+            continue;
+        // The whole page area goes; the panel stays, empty.
+        QTabWidget* area = pageAreas_.take(int(panel));
+        for (auto it = editingPages_.begin(); it != editingPages_.end();)
+            it = area->isAncestorOf(it.value()) ? editingPages_.erase(it) : std::next(it);
+        auto* empty = new QWidget(dock(panel));
+        empty->setObjectName(dock(panel)->objectName() + QStringLiteral("Empty"));
+        dock(panel)->setWidget(empty);
+        delete area;
+    }
+    dock(Panel::Quiz)->hide(); // the quiz panel is not shown to anybody
+    dock(Panel::TrainingEvents)->raise();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FormShow();
+}
+
+void TMainForm::FormShow() {
+    for (Panel panel : {Panel::Calendar, Panel::Tasks}) {
+        QWidget* holder = dock(panel)->widget();
+        auto* view = new LocalPageView(holder->property("pageFile").toString(), dock(panel));
+        view->setObjectName(dock(panel)->objectName().replace(QLatin1String("Dock"), QLatin1String("View")));
+        dock(panel)->setWidget(view);
+        holder->deleteLater();
+    }
+    if (TUsersPage* users = usersPage()) {
+        QStringList levels;
+        for (const QString& key : LevelKeys::all())
+            levels << messages_.text(key);
+        users->setLevels(levels);
+        users->showAdministration(user_.UserName == QLatin1String("Admin") || user_.UserName == QLatin1String("admin"));
+    }
+    // Languages other than English are loaded here once they are available.
+    module_->markOverdueEventsDelayed(QDate::currentDate());
+    dock(Panel::TrainingEvents)->raise();
+}
+
+bool TMainForm::settlePendingEdits() {
+    for (RecordPage* page : findChildren<RecordPage*>())
+        if (!page->commitFields())
+            return false;
+    std::vector<DataSet*> pending;
+    for (DataSet* dataSet : module_->dataSets())
+        if (dataSet->isEditing() && dataSet->isModified())
+            pending.push_back(dataSet);
+    if (pending.empty())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, windowTitle(), QStringLiteral("Some of the changes you typed are not stored yet. Store them?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    for (DataSet* dataSet : pending) {
+        if (!dataSet->isEditing())
+            continue; // stored with its master already
+        if (answer == QMessageBox::Discard)
+            ActionGuard::run(this, [dataSet] { dataSet->cancel(); });
+        else if (!ActionGuard::run(this, [dataSet] { dataSet->post(); }))
+            return false; // the change could not be stored: stay, so nothing is lost
+    }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (settlePendingEdits())
+        event->accept();
+    else
+        event->ignore();
+}

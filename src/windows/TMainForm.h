@@ -1,0 +1,59 @@
+#pragma once
+
+#include "domain/SignedInUser.h"
+#include "domain/TTrainingDataModule.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <memory>
+
+class QDockWidget;
+class QTabWidget;
+class Pickers;
+class RecordPage;
+class TEventPage;
+class TUsersPage;
+
+// The main window: one dock panel per screen, tabbed together, each holding its record
+// page and search pages. It hides what the user's rights say "None" to, and asks before a
+// typed change could be lost.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    enum class Panel { Requests, TrainingEvents, Courses, Quiz, Employee, Descriptions, Calendar, Tasks };
+
+    // pickers: the lookups the pages use; the window makes its own when none is given.
+    TMainForm(TTrainingDataModule* module, const SignedInUser& user, const MsgLangRes& messages,
+              Pickers* pickers = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    QDockWidget* dock(Panel panel) const { return docks_.value(int(panel)); }
+    // The page area of a panel; null when rights removed it.
+    QTabWidget* pages(Panel panel) const { return pageAreas_.value(int(panel)); }
+    RecordPage* recordPage(const QString& objectName) const;
+    TUsersPage* usersPage() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPanels();
+    QTabWidget* addPanel(Panel panel, const QString& name, const QString& caption);
+    void addSearchPage(QTabWidget* area, const QString& name, const QString& caption);
+    void connectPage(RecordPage* page);
+    void followEditing(TTrainingDataModule::Page page, bool editing);
+    void FormCreate();
+    void FormShow();
+    bool settlePendingEdits();
+
+    TTrainingDataModule* module_;
+    std::unique_ptr<Pickers> ownPickers_;
+    Pickers* pickers_;
+    SignedInUser user_;
+    const MsgLangRes& messages_;
+    QMap<int, QDockWidget*> docks_;
+    QMap<int, QTabWidget*> pageAreas_;
+    QMap<int, RecordPage*> editingPages_; // TTrainingDataModule::Page -> its record page
+    bool shown_ = false;
+};

@@ -1,0 +1,110 @@
+// The local pages: read from the program folder at run time, with a notice when missing.
+#include "settings/ProgramFolder.h"
+#include "widgets/LocalPageView.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestLocalPageView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+private slots:
+    void init() { ProgramFolder::setPath(folder_.path()); }
+    void cleanup() {
+        ProgramFolder::setPath(QString());
+        for (const QString& name : QDir(folder_.path()).entryList(QDir::Files))
+            QFile::remove(folder_.filePath(name));
+    }
+
+    void pageInTheProgramFolderIsShown() {
+        writeFile(folder_.filePath(QStringLiteral("tasks.html")),
+                  "<html><body><h1>Our tasks</h1><p>Water the plants.</p>"
+                  "<p><a href=\"https://example.org/\">out</a></p></body></html>");
+        LocalPageView view(QStringLiteral("tasks.html"));
+        QVERIFY(view.pageFound());
+        QCOMPARE(view.objectName(), QStringLiteral("tasksPageView"));
+        QCOMPARE(view.source(), QUrl::fromLocalFile(folder_.filePath(QStringLiteral("tasks.html"))));
+        QVERIFY(view.toPlainText().contains(QStringLiteral("Water the plants.")));
+        QVERIFY(!view.toPlainText().contains(QStringLiteral("not found")));
+        QVERIFY(view.openExternalLinks());
+    }
+
+    void missingPageShowsANotice_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("calendar") << QStringLiteral("calendar.html");
+        QTest::newRow("tasks") << QStringLiteral("tasks.html");
+    }
+    void missingPageShowsANotice() {
+        QFETCH(QString, fileName);
+        QDir(folder_.path()).mkdir(fileName); // a folder by that name is no page either
+        LocalPageView view(fileName);
+        QVERIFY(!view.pageFound());
+        QCOMPARE(view.toPlainText(), QStringLiteral("The page %1 was not found in %2.")
+                                         .arg(fileName, QDir::toNativeSeparators(folder_.path())));
+        QDir(folder_.path()).rmdir(fileName);
+    }
+
+    void reloadFollowsTheFile() {
+        const QString path = folder_.filePath(QStringLiteral("calendar.html"));
+        writeFile(path, "<p>March</p>");
+        LocalPageView view(QStringLiteral("calendar.html"));
+        QVERIFY(view.toPlainText().contains(QStringLiteral("March")));
+
+        writeFile(path, "<p>April</p>");
+        view.reloadPage();
+        QVERIFY(view.toPlainText().contains(QStringLiteral("April")));
+        QVERIFY(!view.toPlainText().contains(QStringLiteral("March")));
+
+        QFile::remove(path);
+        view.reloadPage();
+        QVERIFY(!view.pageFound());
+        QVERIFY(view.toPlainText().startsWith(QStringLiteral("The page calendar.html was not found")));
+
+        writeFile(path, "<p>May</p>");
+        view.reloadPage();
+        QVERIFY(view.pageFound());
+        QVERIFY(view.toPlainText().contains(QStringLiteral("May")));
+    }
+
+    void shippedPagesLieBesideTheProgram_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("tasks") << QStringLiteral("tasks.html") << QStringLiteral("Tasks");
+        QTest::newRow("calendar") << QStringLiteral("calendar.html") << QStringLiteral("Training Calendar");
+    }
+    void shippedPagesLieBesideTheProgram() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, heading);
+        const QString programDir = QStringLiteral(SKILLORY_PROGRAM_DIR_FOR_TESTS);
+        // The build keeps the copy current.
+        const QByteArray shipped = fileBytes(QStringLiteral(SKILLORY_PAGES_SOURCE_DIR "/") + fileName);
+        QVERIFY(!shipped.isEmpty());
+        QCOMPARE(fileBytes(programDir + QLatin1Char('/') + fileName), shipped);
+        ProgramFolder::setPath(programDir);
+        LocalPageView view(fileName);
+        QVERIFY(view.pageFound());
+        QCOMPARE(view.documentTitle(), heading);
+        QVERIFY(view.toPlainText().startsWith(heading));
+    }
+};
+
+QTEST_MAIN(TestLocalPageView)
+#include "tst_localpageview.moc"

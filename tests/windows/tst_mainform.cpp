@@ -1,0 +1,340 @@
+// The main window signed in as users with different rights, on the demo sample data.
+#include "ScriptedPrompt.h"
+#include "Modal.h"
+#include "TestDatabase.h"
+#include "TestUsers.h"
+#include "domain/ScreenKeys.h"
+#include "domain/SampleDataGenerator.h"
+#include "engine/Sql.h"
+#include "i18n/BuiltInMessages.h"
+#include "windows/TMainForm.h"
+#include "windows/TUsersPage.h"
+#include "widgets/FieldBinding.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> testDb;
+    std::unique_ptr<TrainingDatabase> conn;
+    MsgLangRes messages = BuiltInMessages::mainWindow();
+    ScriptedPrompt prompt;
+    std::unique_ptr<TTrainingDataModule> module;
+    std::unique_ptr<TMainForm> window;
+
+    TMainForm& open(const SignedInUser& user) {
+        module = std::make_unique<TTrainingDataModule>(conn->database(), conn->dialect(), user, messages, prompt);
+        window = std::make_unique<TMainForm>(module.get(), user, messages);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("main window not exposed");
+        return *window;
+    }
+    QAction* action(const QString& page, RecordToolbar::Action which) {
+        return window->recordPage(page)->toolbar()->action(which);
+    }
+
+private slots:
+    void initTestCase() {
+        testDb = std::make_unique<TestDatabase>(QStringLiteral("ui"));
+        testDb->installSchema();
+        conn = testDb->connect(QStringLiteral("TrainingDM"));
+        SampleDataGenerator(conn->database(), conn->dialect()).generate(SampleScale::Demo);
+    }
+    void cleanup() {
+        window.reset();
+        module.reset();
+        prompt = ScriptedPrompt();
+    }
+    void cleanupTestCase() {
+        conn.reset();
+        testDb.reset();
+    }
+
+    void everyPanelShowsItsRecords() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        QVERIFY(!form.dock(TMainForm::Panel::Quiz)->isVisible());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zorvek Skillory 3.5"));
+        const auto* eventNo = form.recordPage(QStringLiteral("EventPage"))->findChild<QLineEdit*>(QStringLiteral("EventNoEdit"));
+        QCOMPARE(eventNo->text(), module->EventTable->text(QStringLiteral("EventNo")));
+        QVERIFY(!eventNo->text().isEmpty());
+        const QStringList captions{"Requests", "Training Events", "Courses", "Employee", "Descriptions", "Calendar", "Tasks"};
+        for (TMainForm::Panel panel : {TMainForm::Panel::Requests, TMainForm::Panel::TrainingEvents, TMainForm::Panel::Courses,
+                                       TMainForm::Panel::Employee, TMainForm::Panel::Descriptions, TMainForm::Panel::Calendar,
+                                       TMainForm::Panel::Tasks}) {
+            QDockWidget* dock = form.dock(panel);
+            QVERIFY(captions.contains(dock->windowTitle()));
+            dock->raise();
+            QCoreApplication::processEvents();
+            form.grab().save(QStringLiteral("panel-%1.png").arg(dock->objectName()));
+        }
+        QTabWidget* descriptions = form.pages(TMainForm::Panel::Descriptions);
+        QStringList tabs;
+        for (int i = 0; i < descriptions->count(); ++i)
+            tabs << descriptions->tabText(i);
+        QCOMPARE(tabs, (QStringList{"Positions", "Classrooms", "Instructors", "Resources", "Training Types", "Event Types",
+                                    "Departments", "Users"}));
+        QCOMPARE(form.pages(TMainForm::Panel::TrainingEvents)->tabText(1), QStringLiteral("Event Query "));
+    }
+
+    void everyRecordActionWorksOnEveryPage() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const QList<RecordPage*> pages = form.findChildren<RecordPage*>();
+        QCOMPARE(pages.size(), 13);
+        using A = RecordToolbar;
+        for (RecordPage* page : pages) {
+            DataSet* dataSet = page->dataSet();
+            QVERIFY2(dataSet, qPrintable(page->objectName()));
+            const auto press = [&](A::Action which) {
+                QAction* action = page->toolbar()->action(which);
+                if (action->isEnabled())
+                    action->trigger();
+            };
+            for (A::Action which : {A::Last, A::Prior, A::First, A::Next, A::Edit, A::Cancel, A::Insert, A::Cancel, A::Refresh})
+                press(which);
+            QVERIFY2(dataSet->state() == DataSet::State::Browse, qPrintable(page->objectName()));
+        }
+        QVERIFY(prompt.shown.isEmpty());
+        // Every page shows a record of the demo data, which holds no users.
+        for (RecordPage* page : pages)
+            if (page->objectName() != QLatin1String("UsersPage"))
+                QVERIFY2(!page->dataSet()->isEmpty(), qPrintable(page->objectName()));
+    }
+
+    void noneHidesScreens() {
+        TMainForm& form = open(userWith(QStringLiteral("Bob"), QStringLiteral("Read only"),
+                                        {{ScreenKeys::TrainingRequests, QStringLiteral("None")},
+                                         {ScreenKeys::Courses, QStringLiteral("None")},
+                                         {ScreenKeys::Descriptions, QStringLiteral("None")},
+                                         {ScreenKeys::Employee, QString()}}));
+        QTabWidget* requests = form.pages(TMainForm::Panel::Requests);
+        QVERIFY(requests);
+        QVERIFY(!requests->isTabVisible(0));
+        QVERIFY(!requests->isTabVisible(1));
+        QVERIFY(form.pages(TMainForm::Panel::TrainingEvents)->isTabVisible(0));
+        QVERIFY(!form.pages(TMainForm::Panel::Courses));
+        QVERIFY(!form.pages(TMainForm::Panel::Descriptions));
+        QVERIFY(!form.usersPage());
+        QVERIFY(form.pages(TMainForm::Panel::Employee)); // an empty right hides nothing
+        QVERIFY(form.dock(TMainForm::Panel::Courses)); // the panel itself stays
+    }
+
+    void toolbarFollowsTheRecordState() {
+        open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const QString page = QStringLiteral("EventPage");
+        using A = RecordToolbar;
+        // Events open on their last record.
+        QVERIFY(!action(page, A::Next)->isEnabled());
+        QVERIFY(!action(page, A::Last)->isEnabled());
+        QVERIFY(action(page, A::Prior)->isEnabled());
+        QVERIFY(!action(page, A::Post)->isEnabled());
+        action(page, A::Insert)->trigger();
+        QCOMPARE(module->EventTable->state(), DataSet::State::Insert);
+        QVERIFY(action(page, A::Post)->isEnabled());
+        QVERIFY(action(page, A::Cancel)->isEnabled());
+        QVERIFY(!action(page, A::Insert)->isEnabled());
+        QVERIFY(!action(page, A::Edit)->isEnabled());
+        action(page, A::Cancel)->trigger();
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        action(page, A::First)->trigger();
+        QVERIFY(!action(page, A::First)->isEnabled());
+        QVERIFY(!action(page, A::Prior)->isEnabled());
+        QVERIFY(action(page, A::Next)->isEnabled());
+    }
+
+    void readOnlyRefusesEditingAndTyping() {
+        TMainForm& form = open(userWith(QStringLiteral("Reader"), QStringLiteral("Read only")));
+        const QString title = module->EventTable->text(QStringLiteral("EventTitle"));
+        action(QStringLiteral("EventPage"), RecordToolbar::Edit)->trigger();
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: Access denied!")});
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        auto* name = form.recordPage(QStringLiteral("EventPage"))->findChild<QLineEdit*>(QStringLiteral("EventNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("X"));
+        QCOMPARE(name->text(), title);
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        QCOMPARE(prompt.shown.size(), 2);
+    }
+
+    void typingEntersEditAndPostStores() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* page = form.recordPage(QStringLiteral("EventPage"));
+        auto* name = page->findChild<QLineEdit*>(QStringLiteral("EventNameEdit"));
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Forklift refresher"));
+        QCOMPARE(module->EventTable->state(), DataSet::State::Edit);
+        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Forklift refresher"));
+        auto* cost = page->findChild<QLineEdit*>(QStringLiteral("BudgetCostEdit"));
+        cost->clear();
+        QTest::keyClicks(cost, QStringLiteral("12x"));
+        // A letter in a number is marked at the field and never stored.
+        QVERIFY(!page->binding(QStringLiteral("BudgetCost"))->isValid());
+        QVERIFY(!page->binding(QStringLiteral("BudgetCost"))->hint().isEmpty());
+        cost->clear();
+        QTest::keyClicks(cost, QLocale().toString(250.5));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"), {eventNo}).toString(),
+                 QStringLiteral("Forklift refresher"));
+        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT BudgetCost FROM dbo.TrainingEvent WHERE EventNo = ?"), {eventNo}).toDouble(),
+                 250.5);
+    }
+
+    void requestWithoutCourseCodeKeepsWhatWasTyped() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* page = form.recordPage(QStringLiteral("RequestPage"));
+        page->toolbar()->action(RecordToolbar::Insert)->trigger();
+        auto* employee = page->findChild<QLineEdit*>(QStringLiteral("EmployeeNoEdit"));
+        QTest::keyClicks(employee, QStringLiteral("E0001"));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(prompt.shown.last(),
+                 QStringLiteral("warning: You must enter all required fields ? --> {Course Code;Instructor}"));
+        QCOMPARE(module->RequestTable->state(), DataSet::State::Insert);
+        QCOMPARE(employee->text(), QStringLiteral("E0001"));
+    }
+
+    void pickAndDetailButtonsFollowEditing() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* events = form.recordPage(QStringLiteral("EventPage"));
+        const auto buttons = events->editingButtons();
+        QVERIFY(buttons.size() >= 12); // seven "?", two lists of two, "Create resources"
+        const auto allEnabled = [&](bool enabled) {
+            return std::all_of(buttons.begin(), buttons.end(), [&](QAbstractButton* b) { return b->isEnabled() == enabled; });
+        };
+        QVERIFY(allEnabled(false));
+        events->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QVERIFY(allEnabled(true));
+        events->toolbar()->action(RecordToolbar::Cancel)->trigger();
+        QVERIFY(allEnabled(false));
+        // Another page's editing leaves these alone.
+        form.recordPage(QStringLiteral("CoursePage"))->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QVERIFY(allEnabled(false));
+        QVERIFY(form.recordPage(QStringLiteral("CoursePage"))->pickButton(QStringLiteral("Type"))->isEnabled());
+    }
+
+    void importAndUserAdministrationByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<bool>("administration");
+        QTest::newRow("Admin") << "Admin" << true << true;
+        QTest::newRow("admin") << "admin" << false << true;
+        QTest::newRow("ADMIN") << "ADMIN" << false << false;
+        QTest::newRow("Bob") << "Bob" << false << false;
+    }
+    void importAndUserAdministrationByName() {
+        QFETCH(QString, name);
+        QFETCH(bool, import);
+        QFETCH(bool, administration);
+        TMainForm& form = open(userWith(name, QStringLiteral("Insert/Delete")));
+        QCOMPARE(form.recordPage(QStringLiteral("EmployeePage"))->pageButton(RecordPage::PageButton::Import)->isEnabled(), import);
+        TUsersPage* users = form.usersPage();
+        QCOMPARE(users->rightsGroup()->isVisibleTo(users), administration);
+        QCOMPARE(users->toolbar()->isVisibleTo(users), administration);
+        QCOMPARE(users->levels(), (QStringList{"None", "Read only", "Insert", "Update", "Insert/Delete"}));
+    }
+
+    void gridRowsAreStoredWhenTheCursorLeavesThem() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        auto* grid = form.recordPage(QStringLiteral("EventPage"))->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        QAbstractItemModel* model = grid->model();
+        QVERIFY(model->rowCount() >= 2);
+        const QString trainee = module->EventTraineeTable->valueAt(0, QStringLiteral("Trainee")).toString();
+        QVERIFY(model->setData(model->index(0, 1), QLocale().toString(77.5), Qt::EditRole));
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Edit);
+        QCOMPARE(model->index(0, 1).data().toString(), QLocale().toString(77.5));
+        grid->setCurrentIndex(model->index(1, 1));
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+        QCOMPARE(Sql::scalar(conn->database(),
+                             QStringLiteral("SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
+                 77.5);
+        // A letter is no score: refused at the cell, nothing changes.
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        QVERIFY(!model->setData(model->index(1, 1), QStringLiteral("abc"), Qt::EditRole));
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+    }
+
+    void closingAsksBeforeATypedChangeIsLost_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stay") << int(QMessageBox::Cancel) << false << "";
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << "";
+        QTest::newRow("store") << int(QMessageBox::Save) << true << "Typed before closing";
+    }
+    void closingAsksBeforeATypedChangeIsLost() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, stored);
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const QString before = module->EventTable->text(QStringLiteral("EventTitle"));
+        module->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Typed before closing"));
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box != nullptr;
+            if (box)
+                box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        const bool closed = form.close();
+        QVERIFY(asked);
+        QCOMPARE(closed, closes);
+        const QString title = Sql::scalar(conn->database(), QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                                          {eventNo}).toString();
+        QCOMPARE(title, stored.isEmpty() ? before : stored);
+        if (!closes)
+            QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Typed before closing"));
+    }
+
+    void refreshAsksBeforeDroppingTypedChanges_data() {
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("keep") << false;
+        QTest::newRow("drop") << true;
+    }
+    void refreshAsksBeforeDroppingTypedChanges() {
+        QFETCH(bool, drop);
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        RecordPage* page = form.recordPage(QStringLiteral("EventPage"));
+        const QString stored = module->EventTable->text(QStringLiteral("EventTitle"));
+        module->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Typed, not stored"));
+        bool asked = false;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            asked = true;
+            box->button(drop ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        page->toolbar()->action(RecordToolbar::Refresh)->trigger();
+        QVERIFY(asked);
+        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), drop ? stored : QStringLiteral("Typed, not stored"));
+        QCOMPARE(module->EventTable->isEditing(), !drop);
+    }
+
+    void overdueEventsAreDelayedWhenTheWindowShows() {
+        Sql::run(conn->database(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES ('ZZ-LATE', 'Planned', ?)"),
+                 {QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
+        Sql::run(conn->database(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES ('ZZ-TODAY', 'Planned', ?)"),
+                 {QDateTime(QDate::currentDate(), QTime(8, 0))});
+        open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        const auto status = [&](const char* no) {
+            return Sql::scalar(conn->database(), QStringLiteral("SELECT Status FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                               {QString::fromLatin1(no)}).toString();
+        };
+        QCOMPARE(status("ZZ-LATE"), QStringLiteral("Delayed"));
+        QCOMPARE(status("ZZ-TODAY"), QStringLiteral("Planned"));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

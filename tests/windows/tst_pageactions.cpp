@@ -1,0 +1,467 @@
+// The pages' buttons on the demo data: "?" pickers, "List", detail add and remove,
+// "Create resources", "Create Appointment" and the Users page's password box. The lookups
+// themselves are tested on their own; here a scripted picker answers.
+#include "ScriptedPrompt.h"
+#include "Modal.h"
+#include "TestDatabase.h"
+#include "TestUsers.h"
+#include "domain/PasswordHasher.h"
+#include "domain/ScreenKeys.h"
+#include "domain/SampleDataGenerator.h"
+#include "engine/Sql.h"
+#include "i18n/BuiltInMessages.h"
+#include "domain/Appointment.h"
+#include "widgets/AppointmentOpener.h"
+#include "lookups/Pickers.h"
+#include "lookups/TLookupDialog.h"
+#include "windows/TMainForm.h"
+#include "windows/TUsersPage.h"
+#include "widgets/DataGrid.h"
+#include "widgets/PanelList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QSortFilterProxyModel>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Answers every pick from what the test put in, and remembers what was asked.
+class ScriptedPickers : public Pickers {
+public:
+    using Pickers::Pickers;
+    QString text;
+    int number = 0;
+    QDate date;
+    QStringList asked;
+
+    QString PickCourse(const QString& current) override { return note("course " + current), text; }
+    QString PickEmployee(const QString& current) override { return note("employee " + current), text; }
+    QString PickEvent(const QString& current) override { return note("event " + current), text; }
+    int PickRequest(int current) override { return note("request " + QString::number(current)), number; }
+    int PickQuiz(int current) override { return note("quiz " + QString::number(current)), number; }
+    int PickPosition() override { return note("position"), number; }
+    QString PickResource() override { return note("resource"), text; }
+    QString PickDepartment() override { return note("department"), text; }
+    QString PickInstructor() override { return note("instructor"), text; }
+    QString PickTrainingType() override { return note("training type"), text; }
+    QString PickEventType() override { return note("event type"), text; }
+    QString PickUser() override { return note("user"), text; }
+    QDate PickDate() override { return note("date"), date; }
+
+private:
+    int note(const QString& what) {
+        asked << what.trimmed();
+        return 0;
+    }
+};
+
+QString scalarText(const QSqlDatabase& db, const QString& sql, std::initializer_list<QVariant> values) {
+    return Sql::scalar(db, sql, values).toString();
+}
+
+} // namespace
+
+class TestPageActions : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> testDb;
+    std::unique_ptr<TrainingDatabase> conn;
+    MsgLangRes messages = BuiltInMessages::mainWindow();
+    ScriptedPrompt prompt;
+    std::unique_ptr<TTrainingDataModule> module;
+    std::unique_ptr<ScriptedPickers> pickers;
+    std::unique_ptr<TMainForm> window;
+
+    QSqlDatabase db() const { return conn->database(); }
+
+    RecordPage* open(const QString& page, const QString& level = QStringLiteral("Insert/Delete")) {
+        const SignedInUser user = userWith(QStringLiteral("Admin"), level);
+        module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
+        pickers = std::make_unique<ScriptedPickers>(db(), conn->dialect(), nullptr);
+        window = std::make_unique<TMainForm>(module.get(), user, messages, pickers.get());
+        window->show();
+        return window->recordPage(page);
+    }
+
+    template <typename T = QToolButton> T* button(RecordPage* page, const QString& name) {
+        T* found = page->findChild<T*>(name);
+        if (!found)
+            qFatal("no button %s", qPrintable(name));
+        return found;
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        PasswordHasher::useCheapestLimitsForTests();
+        testDb = std::make_unique<TestDatabase>(QStringLiteral("actions"));
+        testDb->installSchema();
+        conn = testDb->connect(QStringLiteral("TrainingDM"));
+        SampleDataGenerator(db(), conn->dialect()).generate(SampleScale::Demo);
+    }
+    void cleanup() {
+        window.reset();
+        pickers.reset();
+        module.reset();
+        prompt = ScriptedPrompt();
+    }
+    void cleanupTestCase() {
+        conn.reset();
+        testDb.reset();
+    }
+
+    void pickButtonsWriteWhatComesBack() {
+        RecordPage* page = open(QStringLiteral("RequestPage"));
+        DataSet& request = *module->RequestTable;
+        const QString before = request.text(QStringLiteral("EmployeeNo"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const QString employee = scalarText(db(), QStringLiteral("SELECT max(EmployeeNo) FROM dbo.TrainingEvent e JOIN dbo.TrainingEventTrainee t ON t.EventNo = e.EventNo JOIN dbo.Employee m ON m.EmployeeNo = t.Trainee"), {});
+        pickers->text = employee;
+        page->pickButton(QStringLiteral("EmployeeNo"))->click();
+        QCOMPARE(request.text(QStringLiteral("EmployeeNo")), employee);
+        QVERIFY(!request.text(QStringLiteral("EmployeeName")).isEmpty());
+        pickers->text.clear(); // a lookup closed without a choice empties the column
+        page->pickButton(QStringLiteral("Instructor"))->click();
+        QCOMPARE(request.text(QStringLiteral("Instructor")), QString());
+        pickers->date = QDate(2027, 2, 3);
+        page->pickButton(QStringLiteral("CourseStartDate"))->click();
+        QCOMPARE(request.value(QStringLiteral("ScheduledStartDate")).toDateTime().date(), QDate(2027, 2, 3));
+        pickers->text = QStringLiteral("Admin");
+        page->pickButton(QStringLiteral("Approval1"))->click();
+        QCOMPARE(request.text(QStringLiteral("Approval1")), QStringLiteral("Admin"));
+        // The employee list is handed the field's text; the others get nothing.
+        QCOMPARE(pickers->asked, (QStringList{"employee " + before, "instructor", "date", "user"}));
+        page->toolbar()->action(RecordToolbar::Cancel)->trigger();
+
+        RecordPage* employees = window->recordPage(QStringLiteral("EmployeePage"));
+        employees->toolbar()->action(RecordToolbar::Edit)->trigger();
+        pickers->number = 0; // no position chosen: 0, which names none
+        employees->pickButton(QStringLiteral("CurrentPosition"))->click();
+        QCOMPARE(module->EmployeeTable->value(QStringLiteral("CurrentPositionID")).toInt(), 0);
+        QCOMPARE(module->EmployeeTable->text(QStringLiteral("CurrentPositionName")), QString());
+    }
+
+    void listMakesThePickedRecordCurrent() {
+        RecordPage* page = open(QStringLiteral("CoursePage"));
+        const QString last = scalarText(db(), QStringLiteral("SELECT max(CourseCode) FROM dbo.TrainingCourse"), {});
+        const QString first = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        pickers->text = first;
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), first);
+        pickers->text.clear(); // closed without a choice: the record stays
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), first);
+        pickers->text = last;
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), last);
+
+        RecordPage* requests = window->recordPage(QStringLiteral("RequestPage"));
+        const int current = module->RequestTable->value(QStringLiteral("RequestID")).toInt();
+        pickers->number = current - 1;
+        requests->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->RequestTable->value(QStringLiteral("RequestID")).toInt(), current - 1);
+        QCOMPARE(pickers->asked.last(), QStringLiteral("request %1").arg(current));
+    }
+
+    void addingATraineeCopiesDepartmentAndPosition() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const QString employee = scalarText(db(), QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee WHERE DepartmentCode IS NOT NULL AND CurrentPositionID IS NOT NULL"), {});
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        pickers->text = employee;
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT t.DepartmentCode FROM dbo.TrainingEventTrainee t WHERE t.EventNo = ? AND t.Trainee = ?"), {eventNo, employee}),
+                 scalarText(db(), QStringLiteral("SELECT DepartmentCode FROM dbo.Employee WHERE EmployeeNo = ?"), {employee}));
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT t.PositionID FROM dbo.TrainingEventTrainee t WHERE t.EventNo = ? AND t.Trainee = ?"), {eventNo, employee}),
+                 scalarText(db(), QStringLiteral("SELECT CurrentPositionID FROM dbo.Employee WHERE EmployeeNo = ?"), {employee}));
+        // An employee who is gone gets a row without department and position.
+        pickers->text = QStringLiteral("GONE-1");
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = 'GONE-1' AND DepartmentCode IS NULL AND PositionID IS NULL"), {eventNo}).toInt(), 1);
+    }
+
+    void traineesAreAddedAsPickedWithoutChecks() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const auto rows = [&](const char* condition) {
+            return Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND %1").arg(QLatin1String(condition)),
+                               {eventNo}).toInt();
+        };
+        const QString employee = scalarText(db(), QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee"), {});
+        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                                       {eventNo, employee}).toInt();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        // Closed without a choice: the database takes a row without an employee here.
+        pickers->text.clear();
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(rows("(Trainee IS NULL OR Trainee = '')"), 1);
+        // The same employee twice: nothing in the program stops it.
+        pickers->text = employee;
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {eventNo, employee}).toInt(),
+                 2 + before);
+    }
+
+    void positionHistoryRowIsLeftOpen() {
+        RecordPage* page = open(QStringLiteral("EmployeePage"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const int position = Sql::scalar(db(), QStringLiteral("SELECT max(ID) FROM dbo.EmployeePositionTree")).toInt();
+        pickers->number = position;
+        button(page, QStringLiteral("PositionHistoryAddButton"))->click();
+        QCOMPARE(module->EmployeePositionTable->state(), DataSet::State::Insert);
+        QCOMPARE(module->EmployeePositionTable->value(QStringLiteral("PositionID")).toInt(), position);
+        QCOMPARE(module->EmployeePositionTable->text(QStringLiteral("EmployeeNo")), module->EmployeeTable->text(QStringLiteral("EmployeeNo")));
+    }
+
+    void realLookupsServeTheButtons() {
+        const SignedInUser user = userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete"));
+        module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
+        window = std::make_unique<TMainForm>(module.get(), user, messages); // with its own, real lookups
+        window->show();
+        RecordPage* page = window->recordPage(QStringLiteral("RequestPage"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QString chosen;
+        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+            const QModelIndex last = dialog->shownRows()->index(dialog->shownRows()->rowCount() - 1, 0);
+            chosen = dialog->shownRows()->index(last.row(), 0).data().toString();
+            dialog->choose(last);
+        });
+        page->pickButton(QStringLiteral("CourseCode"))->click();
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(module->RequestTable->text(QStringLiteral("CourseCode")), chosen);
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+
+        // "List" closed without a choice stays on the record.
+        const int current = module->RequestTable->value(QStringLiteral("RequestID")).toInt();
+        whenModal<TLookupDialog>([](TLookupDialog* dialog) { dialog->reject(); });
+        page->pageButton(RecordPage::PageButton::List)->trigger();
+        QCOMPARE(module->RequestTable->value(QStringLiteral("RequestID")).toInt(), current);
+    }
+
+    void refusedTraineeAddLeavesNothing() {
+        RecordPage* page = open(QStringLiteral("EventPage"), QStringLiteral("Update"));
+        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        pickers->text = QStringLiteral("E0001");
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: Access denied!")});
+        QVERIFY(pickers->asked.isEmpty()); // refused before the list opens
+        QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt(), before);
+    }
+
+    void createResourcesCopiesTheCourseResources() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        // An event whose course has resources.
+        const QString eventNo = scalarText(db(), QStringLiteral("SELECT min(e.EventNo) FROM dbo.TrainingEvent e JOIN dbo.TrainingCourseResource r ON r.CourseCode = e.CourseCode"), {});
+        QVERIFY(module->EventTable->locate(eventNo));
+        const QString course = module->EventTable->text(QStringLiteral("CourseCode"));
+        const int courseRows = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseResource WHERE CourseCode = ?"), {course}).toInt();
+        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        button(page, QStringLiteral("CreateResourcesButton"))->click();
+        QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), course);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt(),
+                 before + courseRows);
+        // Twice adds every course resource again: nothing here checks what the event has.
+        button(page, QStringLiteral("CreateResourcesButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt(),
+                 before + 2 * courseRows);
+        // Each copy costs what its resource costs.
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource er JOIN dbo.TrainingResource r ON r.ResourceCode = er.ResourceCode "
+                                                  "WHERE er.EventNo = ? AND er.Cost = r.Cost"), {eventNo}).toInt() >= courseRows, true);
+        QVERIFY(window->dock(TMainForm::Panel::Courses)->isVisible());
+    }
+
+    void appointmentInvitesTraineesWithAnAddress() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const int withAddress = Sql::scalar(db(), QStringLiteral("SELECT count(DISTINCT lower(e.EMail)) FROM dbo.TrainingEventTrainee t JOIN dbo.Employee e "
+                                                                 "ON e.EmployeeNo = t.Trainee WHERE t.EventNo = ? AND e.EMail <> ''"), {eventNo}).toInt();
+        QString told;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        button<QPushButton>(page, QStringLiteral("CreateAppointmentButton"))->click();
+        // Opened by a calendar program, or not (then the message names the file): it is saved either way.
+        const QString path = QDir(AppointmentOpener::defaultFolder()).filePath(AppointmentWriter::safeName(eventNo) + QStringLiteral(".ics"));
+        QVERIFY(told.isEmpty() || told.contains(QDir::toNativeSeparators(path)));
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray ics = file.readAll();
+        QCOMPARE(int(ics.count("ATTENDEE")), withAddress); // one invitation per address
+        QVERIFY(ics.contains("PRIORITY:1"));
+        QVERIFY(ics.contains("UID:" + AppointmentWriter::uidFor(eventNo).toUtf8()));
+        QCOMPARE(module->EventTraineeTable->currentIndex(), module->EventTraineeTable->rowCount() - 1);
+    }
+
+    void passwordBoxStoresAHashAndNeverShowsTheStoredOne() {
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        TUsersPage* users = window->usersPage();
+        QVERIFY(module->AuthorityTable->locate(QStringLiteral("Zed")));
+        QVERIFY(users->passwordBox()->text().isEmpty());
+        QTest::keyClicks(users->passwordBox(), QStringLiteral("N3w'pw"));
+        QCOMPARE(module->AuthorityTable->state(), DataSet::State::Edit);
+        users->toolbar()->action(RecordToolbar::Post)->trigger();
+        const QString stored = scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {});
+        QVERIFY(PasswordHasher::isHashed(stored));
+        QVERIFY(PasswordHasher::matches(stored, QStringLiteral("N3w'pw")));
+        QVERIFY(users->passwordBox()->text().isEmpty());
+        // Stored without typing a password: the stored one stays.
+        users->toolbar()->action(RecordToolbar::Edit)->trigger();
+        users->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}), stored);
+    }
+
+    void aRowNeverWaitsForAnUnsavedRecord() {
+        RecordPage* page = open(QStringLiteral("PositionPage"));
+        page->toolbar()->action(RecordToolbar::Insert)->trigger();
+        module->PositionsTable->setValue(QStringLiteral("PositionName"), QStringLiteral("Night Nurse"));
+        pickers->text = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        button(page, QStringLiteral("RequirementsAddButton"))->click();
+        const int id = module->PositionsTable->value(QStringLiteral("ID")).toInt();
+        QVERIFY(id > 0); // the position was stored first and has its number
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingPositionTrainingRequirements WHERE ID = ?"), {id}).toInt(), 1);
+    }
+
+    void aHalfTypedCellIsStoredByPost() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        auto* grid = page->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        page->toolbar()->action(RecordToolbar::First)->trigger(); // an event the other cases leave alone
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const QString trainee = module->EventTraineeTable->valueAt(0, QStringLiteral("Trainee")).toString();
+        const QModelIndex cell = grid->model()->index(0, 1);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell) ? grid->indexWidget(cell) : QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->setText(QLocale().toString(64.0));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
+                 64.0);
+    }
+
+    void rightsRowsAreAddedAndRemovedOnTheUsersPage() {
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        TUsersPage* users = window->usersPage();
+        DataSet& rights = *module->TMAuthorityDetailTable;
+        QVERIFY(module->AuthorityTable->locate(QStringLiteral("Robin"))); // gets the five default rows
+        const int before = rights.rowCount();
+        button(users, QStringLiteral("RightsAddButton"))->click();
+        QCOMPARE(rights.state(), DataSet::State::Insert);
+        QCOMPARE(rights.text(QStringLiteral("UserName")), QStringLiteral("Robin"));
+        rights.setValue(QStringLiteral("ScreenName"), QStringLiteral("Quiz"));
+        rights.setValue(QStringLiteral("Authority"), QStringLiteral("None"));
+        rights.post();
+        QCOMPARE(rights.rowCount(), before + 1);
+        button(users, QStringLiteral("RightsRemoveButton"))->click(); // no question for rights rows
+        QCOMPARE(rights.rowCount(), before);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void actionStepsAreEditedInTheirPanels() {
+        RecordPage* page = open(QStringLiteral("CoursePage"));
+        const QString course = module->CourseTable->text(QStringLiteral("CourseCode"));
+        auto* panels = page->findChild<PanelList*>(QStringLiteral("ActionStepsPanels"));
+        DataSet& steps = *module->ActionStepsTable;
+        QVERIFY(steps.rowCount() >= 2);
+        QCOMPARE(panels->panelCount(), steps.rowCount());
+        const QString first = steps.valueAt(0, QStringLiteral("ActionSteps")).toString();
+        QCOMPARE(panels->textBox(0)->toPlainText(), first);
+
+        // Typing into a panel edits its row; typing into another stores the first.
+        panels->textBox(0)->setFocus();
+        panels->textBox(0)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(panels->textBox(0), QStringLiteral(" (revised)"));
+        QCOMPARE(steps.state(), DataSet::State::Edit);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(panels->textBox(1), QStringLiteral("!"));
+        QCoreApplication::processEvents();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseActionSteps WHERE CourseCode = ? AND ActionSteps = ?"),
+                             {course, first + QStringLiteral(" (revised)")}).toInt(),
+                 1);
+
+        // A new step gets a panel of its own and is stored with the course.
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        button(page, QStringLiteral("ActionStepsAddButton"))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(steps.state(), DataSet::State::Insert);
+        const int last = panels->panelCount() - 1;
+        QTest::keyClicks(panels->numberBox(last), QStringLiteral("99"));
+        QTest::keyClicks(panels->textBox(last), QStringLiteral("Hand out certificates"));
+        page->toolbar()->action(RecordToolbar::Post)->trigger();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT ActionSteps FROM dbo.TrainingCourseActionSteps WHERE CourseCode = ? AND No = 99"),
+                             {course}).toString(),
+                 QStringLiteral("Hand out certificates"));
+    }
+
+    void gridEditsSurviveButtonsAndKeepTheirColumn() {
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        auto* grid = page->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        page->toolbar()->action(RecordToolbar::First)->trigger();
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        const QString trainee = module->EventTraineeTable->valueAt(0, QStringLiteral("Trainee")).toString();
+        // A stored cell leaves the cursor in its column (the rows are read again meanwhile).
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 2), QLocale().toString(71.0), Qt::EditRole));
+        QCOMPARE(grid->currentIndex().column(), 2);
+        // A cell still being typed into is stored before a detail button acts.
+        const QModelIndex cell = grid->model()->index(0, 3);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        QVERIFY(editor);
+        editor->setText(QLocale().toString(72.0));
+        pickers->text = QStringLiteral("GONE-2");
+        button(page, QStringLiteral("TraineesAddButton"))->click();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Score3 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
+                 72.0);
+    }
+
+    void clickingIntoAStepMakesItCurrent() {
+        RecordPage* page = open(QStringLiteral("CoursePage"));
+        auto* panels = page->findChild<PanelList*>(QStringLiteral("ActionStepsPanels"));
+        QVERIFY(panels->panelCount() >= 2);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        panels->textBox(1)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(module->ActionStepsTable->currentIndex(), 1);
+    }
+
+    void addingARequirementEndsThePositionButtons() {
+        RecordPage* page = open(QStringLiteral("PositionPage"));
+        page->toolbar()->action(RecordToolbar::Edit)->trigger();
+        QToolButton* add = button(page, QStringLiteral("RequirementsAddButton"));
+        QVERIFY(add->isEnabled());
+        const int before = module->TrainingRequirementsTable->rowCount();
+        pickers->text = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        add->click();
+        QCOMPARE(module->TrainingRequirementsTable->rowCount(), before + 1);
+        QVERIFY(!add->isEnabled());
+        QVERIFY(!page->pickButton(QStringLiteral("UpperPosition"))->isEnabled());
+        QCOMPARE(module->PositionsTable->state(), DataSet::State::Edit);
+    }
+};
+
+QTEST_MAIN(TestPageActions)
+#include "tst_pageactions.moc"
