@@ -213,7 +213,7 @@ private slots:
             int headerLength = 0, viewportWidth = 0;
             QPoint centre;
         } seen;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal1 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             seen.objectName = dialog->objectName();
             seen.caption = dialog->windowTitle();
             seen.tool = (dialog->windowFlags() & Qt::WindowType_Mask) == Qt::Tool;
@@ -264,7 +264,7 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(QVariant, expected);
         bool hadRows = false;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal2 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             hadRows = dialog->currentKey().isValid();
             if (escape)
                 QTest::keyClick(dialog->grid(), Qt::Key_Escape);
@@ -278,7 +278,7 @@ private slots:
 
     void enterChoosesTheCurrentRow() {
         bool closed = false;
-        whenModal<TEmployeeLookup>([&](TEmployeeLookup* dialog) {
+        const auto modal3 = whenModal<TEmployeeLookup>([&](TEmployeeLookup* dialog) {
             QTest::keyClick(dialog->grid(), Qt::Key_Down); // E001 -> E002
             QTest::keyClick(dialog->grid(), Qt::Key_Return);
             closed = closedItself(dialog);
@@ -293,7 +293,7 @@ private slots:
         int gapRight = -1;
         QString text;
         bool closed = false;
-        whenModal<TUserLookup>([&](TUserLookup* dialog) {
+        const auto modal4 = whenModal<TUserLookup>([&](TUserLookup* dialog) {
             size = dialog->size();
             QPushButton* select = dialog->selectButton();
             if (!select) {
@@ -334,7 +334,7 @@ private slots:
         QFETCH(QVariant, input);
         QFETCH(QString, current);
         QString seen;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal5 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             seen = dialog->currentKey().toString();
             dialog->close();
         });
@@ -369,7 +369,7 @@ private slots:
         QFETCH(int, indicator);
         QStringList seen;
         int seenIndicator = -2;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal6 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             QHeaderView* header = dialog->grid()->header();
             for (int i = 0; i < clicks; ++i) {
                 const QPoint at(header->sectionViewportPosition(clickSection) + 5, header->height() / 2);
@@ -409,7 +409,7 @@ private slots:
         QFETCH(QStringList, cells);
         QStringList seen;
         int rowCount = 0;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal7 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             rowCount = dialog->shownRows()->rowCount();
             const QModelIndex first = indexOfKey(dialog, key);
             for (int column = 0; first.isValid() && column < dialog->shownRows()->columnCount(); ++column)
@@ -431,14 +431,14 @@ private slots:
     void eachPickReadsTheTableAfresh() {
         Pickers pickers(conn->database(), conn->dialect(), owner.get());
         QStringList before;
-        whenModal<TResourceLookup>([&](TResourceLookup* dialog) {
+        const auto modal8 = whenModal<TResourceLookup>([&](TResourceLookup* dialog) {
             before = shownKeys(dialog);
             dialog->close();
         });
         QCOMPARE(pickers.PickResource(), QString());
         insert("TrainingResource", "ResourceCode, ResourceName", {"R3", "Easel"});
         QStringList after;
-        whenModal<TResourceLookup>([&](TResourceLookup* dialog) {
+        const auto modal9 = whenModal<TResourceLookup>([&](TResourceLookup* dialog) {
             after = shownKeys(dialog);
             doubleClickRow(dialog, "R3");
             closedItself(dialog);
@@ -503,7 +503,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, current);
         QString seen;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal10 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             if (sortBy >= 0)
                 dialog->grid()->sortByColumn(sortBy, Qt::AscendingOrder);
             QTest::keyClicks(dialog->grid(), typed);
@@ -528,7 +528,7 @@ private slots:
         QFETCH(QStringList, keys);
         QStringList seen;
         bool typedBoxFound = false;
-        whenModal<TEmployeeLookup>([&](TEmployeeLookup* dialog) {
+        const auto modal11 = whenModal<TEmployeeLookup>([&](TEmployeeLookup* dialog) {
             QLineEdit* filter = dialog->filterBox();
             typedBoxFound = filter != nullptr;
             if (filter)
@@ -561,7 +561,7 @@ private slots:
         QDate openedOn;
         bool weekNumbers = false, onTop = false, tool = false, fixed = false, closed = false;
         QString caption;
-        whenModal<TTarihLookUp>([&](TTarihLookUp* dialog) {
+        const auto modal12 = whenModal<TTarihLookUp>([&](TTarihLookUp* dialog) {
             QCalendarWidget* calendar = dialog->calendar();
             openedOn = calendar->selectedDate();
             caption = dialog->windowTitle();
@@ -613,7 +613,7 @@ private slots:
         bool seen = false;
         bool hasGrouping = false;
         bool hasBox = false;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal13 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             seen = true;
             hasGrouping = dialog->groupedRows() != nullptr;
             hasBox = dialog->groupByBox() != nullptr;
@@ -631,7 +631,7 @@ private slots:
         int column = -2;
         int filteredGroups = -1;
         QStringList groups;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal14 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             QComboBox* box = dialog->groupByBox();
             const int departmentItem = box->findText(QStringLiteral("Department Name"));
             box->setCurrentIndex(departmentItem);

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QPointer<TAboutBox> shown;
         bool wasModal = false;
-        whenModal<TAboutBox>([&](TAboutBox* box) {
+        const auto modal1 = whenModal<TAboutBox>([&](TAboutBox* box) {
             shown = box;
             wasModal = box->isModal() && box->parentWidget() == &owner;
             box->okButton()->click();

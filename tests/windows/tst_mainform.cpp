@@ -311,7 +311,7 @@ private slots:
         const QString stored = module->EventTable->text(QStringLiteral("EventTitle"));
         module->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Typed, not stored"));
         bool asked = false;
-        whenModal<QMessageBox>([&](QMessageBox* box) {
+        const auto modal1 = whenModal<QMessageBox>([&](QMessageBox* box) {
             asked = true;
             box->button(drop ? QMessageBox::Yes : QMessageBox::No)->click();
         });

@@ -233,7 +233,7 @@ private slots:
         RecordPage* page = window->recordPage(QStringLiteral("RequestPage"));
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
         QString chosen;
-        whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+        const auto modal1 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             const QModelIndex last = dialog->shownRows()->index(dialog->shownRows()->rowCount() - 1, 0);
             chosen = dialog->shownRows()->index(last.row(), 0).data().toString();
             dialog->choose(last);
@@ -245,7 +245,7 @@ private slots:
 
         // "List" closed without a choice stays on the record.
         const int current = module->RequestTable->value(QStringLiteral("RequestID")).toInt();
-        whenModal<TLookupDialog>([](TLookupDialog* dialog) { dialog->reject(); });
+        const auto modal2 = whenModal<TLookupDialog>([](TLookupDialog* dialog) { dialog->reject(); });
         page->pageButton(RecordPage::PageButton::List)->trigger();
         QCOMPARE(module->RequestTable->value(QStringLiteral("RequestID")).toInt(), current);
     }

@@ -26,8 +26,8 @@
 
 namespace {
 
-void answerSampleDataQuestion(QMessageBox::StandardButton answer) {
-    whenModal<QMessageBox>([answer](QMessageBox* box) { box->button(answer)->click(); });
+[[nodiscard]] std::unique_ptr<ModalHandler> answerSampleDataQuestion(QMessageBox::StandardButton answer) {
+    return whenModal<QMessageBox>([answer](QMessageBox* box) { box->button(answer)->click(); });
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -74,7 +74,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(testDb.sqliteFile()));
 
         bool okWasDisabledWhileDifferent = false;
-        whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
+        std::unique_ptr<ModalHandler> sampleAnswer;
+        const auto modal2 = whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
             QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             QTest::keyClicks(dialog->passwordBox(), QStringLiteral("N3w'pass"));
             QTest::keyClicks(dialog->repeatBox(), QStringLiteral("N3w'pas"));
@@ -82,7 +83,7 @@ private slots:
             dialog->grab().save(QStringLiteral("first-administrator.png"));
             QTest::keyClicks(dialog->repeatBox(), QStringLiteral("s"));
             ok->click();
-            answerSampleDataQuestion(QMessageBox::No);
+            sampleAnswer = answerSampleDataQuestion(QMessageBox::No);
         });
         TSplashForm splash(testDb.settingsPath());
         QVERIFY(splash.FormCreate());
@@ -104,11 +105,12 @@ private slots:
 
     void firstStartCanFillSampleData() {
         TestDatabase testDb;
-        whenModal<TFirstAdminDialog>([](TFirstAdminDialog* dialog) {
+        std::unique_ptr<ModalHandler> sampleAnswer;
+        const auto modal3 = whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
             dialog->passwordBox()->setText(QStringLiteral("pw"));
             dialog->repeatBox()->setText(QStringLiteral("pw"));
             dialog->accept();
-            answerSampleDataQuestion(QMessageBox::Yes);
+            sampleAnswer = answerSampleDataQuestion(QMessageBox::Yes);
         });
         TSplashForm splash(testDb.settingsPath());
         QVERIFY(splash.FormCreate());
@@ -122,7 +124,7 @@ private slots:
         QDir().mkpath(QFileInfo(testDb.sqliteFile()).absolutePath());
         QFile(testDb.sqliteFile()).open(QIODevice::WriteOnly); // zero bytes: a valid, empty database
         bool asked = false;
-        whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
+        const auto modal4 = whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
             asked = true;
             dialog->reject();
         });
@@ -136,14 +138,14 @@ private slots:
 
     void cancelledFirstStartAsksAgainNextTime() {
         TestDatabase testDb;
-        whenModal<TFirstAdminDialog>([](TFirstAdminDialog* dialog) { dialog->reject(); });
+        const auto modal5 = whenModal<TFirstAdminDialog>([](TFirstAdminDialog* dialog) { dialog->reject(); });
         {
             TSplashForm splash(testDb.settingsPath());
             QVERIFY(!splash.FormCreate());
             QCOMPARE(splash.exitCode(), 0);
         }
         bool askedAgain = false;
-        whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
+        const auto modal6 = whenModal<TFirstAdminDialog>([&](TFirstAdminDialog* dialog) {
             askedAgain = true;
             dialog->reject();
         });
@@ -163,7 +165,7 @@ private slots:
         }
         QString advice, title;
         bool closeHadFocus = false;
-        whenModal<TCheckDBConnection>([&](TCheckDBConnection* dialog) {
+        const auto modal7 = whenModal<TCheckDBConnection>([&](TCheckDBConnection* dialog) {
             title = dialog->windowTitle();
             advice = dialog->adviceBox()->toPlainText();
             closeHadFocus = dialog->focusWidget() == dialog->closeButton(); // the focus while the dialog is active
