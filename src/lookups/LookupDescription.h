@@ -1,20 +1,10 @@
 #pragma once
 
+#include "domain/LookupQuery.h"
+
 #include <QSize>
 #include <QString>
 #include <vector>
-
-// One grid column of a lookup: a column of the listed table, or a name looked up beside a
-// code (the row of `lookupTable` whose `lookupKey` equals this row's `column`).
-struct LookupColumn {
-    QString caption;
-    QString column;
-    QString lookupTable;  // empty: `column` itself is shown
-    QString lookupKey;    // a sole-column key of lookupTable, so the join never repeats rows
-    QString lookupResult; // the column of lookupTable shown
-
-    bool isLookup() const { return !lookupTable.isEmpty(); }
-};
 
 // Everything that makes one lookup member: the listed table, its grid and its window.
 struct LookupDescription {

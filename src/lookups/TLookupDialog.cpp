@@ -3,8 +3,6 @@
 #include "lookups/LookupGrid.h"
 #include "lookups/LookupGroupModel.h"
 #include "lookups/LookupRowsModel.h"
-#include "engine/DatabaseError.h"
-#include "engine/SqlDialect.h"
 #include "engine/TableCatalogue.h"
 
 #include <QComboBox>
@@ -15,34 +13,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-const ColumnDef& columnOf(const QString& table, const QString& column) {
-    const ColumnDef* def = TableCatalogue::get(table).column(column);
-    if (!def)
-        throw std::out_of_range("unknown column " + table.toStdString() + "." + column.toStdString());
-    return *def;
-}
-
 const ColumnDef& shownColumn(const LookupDescription& d, const LookupColumn& c) {
-    return c.isLookup() ? columnOf(c.lookupTable, c.lookupResult) : columnOf(d.table, c.column);
-}
-
-bool isInteger(const ColumnDef& c) {
-    return c.type == ColumnType::Integer || c.type == ColumnType::SmallInt || c.type == ColumnType::Identity;
-}
-
-// A cell as the grid shows and sorts it: whole numbers as numbers, everything else as text,
-// NULL as an empty text (an unmatched name is simply blank).
-QVariant cell(const QVariant& value, bool integer) {
-    if (integer)
-        return value.isNull() ? QVariant() : QVariant(value.toInt());
-    return value.isNull() ? QString() : value.toString();
+    const QString table = c.isLookup() ? c.lookupTable : d.table;
+    return *TableCatalogue::get(table).column(c.isLookup() ? c.lookupResult : c.column);
 }
 
 // How much of the window's width a column gets: about its text width, within bounds.
@@ -57,10 +36,11 @@ TLookupDialog::TLookupDialog(LookupDescription description, const QSqlDatabase& 
                              QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           (description.stayOnTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
-      description_(std::move(description)), db_(db), dialect_(dialect) {
+      description_(std::move(description)), query_(db, dialect) {
     setObjectName(description_.objectName);
     setWindowTitle(description_.caption);
-    integerKey_ = isInteger(columnOf(description_.table, description_.keyColumn));
+    // Checks every listed column against the catalogue before anything is shown.
+    query_.selectStatement(description_.table, description_.keyColumn, description_.columns);
 
     QStringList captions;
     std::vector<bool> rightAligned;
@@ -68,8 +48,7 @@ TLookupDialog::TLookupDialog(LookupDescription description, const QSqlDatabase& 
     for (size_t i = 0; i < description_.columns.size(); ++i) {
         const LookupColumn& c = description_.columns[i];
         captions << c.caption;
-        integerColumns_.push_back(isInteger(shownColumn(description_, c)));
-        rightAligned.push_back(integerColumns_.back());
+        rightAligned.push_back(LookupQuery::isWholeNumber(description_.table, c));
         if (!c.isLookup() && c.column.compare(description_.keyColumn, Qt::CaseInsensitive) == 0)
             fallbackColumn = int(i);
     }
@@ -210,51 +189,10 @@ void TLookupDialog::groupBy(int column) {
     makeCurrent(before);
 }
 
-QString TLookupDialog::selectStatement() const {
-    const QString base = QStringLiteral("t");
-    QStringList select;
-    QStringList joins;
-    int joinNo = 0;
-    for (const LookupColumn& c : description_.columns) {
-        if (!c.isLookup()) {
-            select << base + QLatin1Char('.') + dialect_.quote(c.column);
-            continue;
-        }
-        // One outer join per looked-up name: a code without a match still lists its row.
-        const QString alias = QStringLiteral("j%1").arg(++joinNo);
-        select << alias + QLatin1Char('.') + dialect_.quote(c.lookupResult);
-        joins << QStringLiteral(" LEFT OUTER JOIN %1 %2 ON %2.%3 = %4.%5")
-                     .arg(dialect_.table(c.lookupTable), alias, dialect_.quote(c.lookupKey), base,
-                          dialect_.quote(c.column));
-    }
-    const QString key = base + QLatin1Char('.') + dialect_.quote(description_.keyColumn);
-    select << key;
-    return QStringLiteral("SELECT %1 FROM %2 %3%4 ORDER BY %5")
-        .arg(select.join(QStringLiteral(", ")), dialect_.table(description_.table), base,
-             joins.join(QString()), key);
-}
-
 void TLookupDialog::load() {
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
-    if (!query.prepare(selectStatement()) || !query.exec())
-        throw DatabaseError(query.lastError());
-
-    const int columns = int(description_.columns.size());
-    std::vector<QVariant> cells;
-    std::vector<QVariant> keys;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            cells.push_back(cell(query.value(i), integerColumns_[size_t(i)]));
-        const QVariant key = query.value(columns);
-        keys.push_back(key.isNull() ? QVariant() : cell(key, integerKey_));
-    }
-    if (query.lastError().isValid())
-        throw DatabaseError(query.lastError());
-
+    LookupRows rows = query_.read(description_.table, description_.keyColumn, description_.columns);
     chosen_ = QVariant();
-    rows_->setRows(std::move(cells), std::move(keys));
-
+    rows_->setRows(std::move(rows.cells), std::move(rows.keys));
     makeCurrent(description_.opensOnInput ? input_ : QVariant());
 }
 

@@ -3,7 +3,6 @@
 #include "lookups/LookupDescription.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 #include <QVariant>
 
 class LookupGrid;
@@ -14,7 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
 class QVBoxLayout;
-class SqlDialect;
 
 // A modal list of one whole table to pick a row from, built from a LookupDescription.
 // Double-click, Enter (or the Select button where there is one) chooses the current row and
@@ -27,7 +25,6 @@ public:
                   QWidget* parent = nullptr);
 
     const LookupDescription& description() const { return description_; }
-    bool hasIntegerKey() const { return integerKey_; }
 
     // The caller's current value: members that open on it make its row current at load().
     void setInput(const QVariant& value) { input_ = value; }
@@ -36,8 +33,6 @@ public:
     // Reads the table afresh and makes the opening row current. Throws DatabaseError, so
     // call it before showing the dialog.
     void load();
-    // The statement load() runs.
-    QString selectStatement() const;
 
     // The chosen row's key; invalid while nothing was chosen.
     const QVariant& chosenKey() const { return chosen_; }
@@ -76,10 +71,7 @@ private:
     void makeCurrent(const QVariant& key);
 
     LookupDescription description_;
-    QSqlDatabase db_;
-    const SqlDialect& dialect_;
-    bool integerKey_ = false;
-    std::vector<bool> integerColumns_;
+    LookupQuery query_;
     QVariant input_;
     QVariant chosen_;
     bool columnsFitted_ = false;

@@ -1,19 +1,13 @@
 #include "windows/Choices.h"
 
-#include "engine/Sql.h"
+#include "domain/LookupQuery.h"
 #include "domain/TTrainingDataModule.h"
 
 namespace Choices {
 
 ChoiceLoader fromTable(TTrainingDataModule* module, const QString& table, const QString& key, const QString& text) {
     return [module, table, key, text] {
-        const SqlDialect& d = module->dialect();
-        QSqlQuery query = Sql::run(module->database(), QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
-                                                           .arg(d.quote(key), d.quote(text), d.table(table)));
-        ChoiceList list;
-        while (query.next())
-            list.append({query.value(1).toString(), query.value(0)});
-        return list;
+        return LookupQuery(module->database(), module->dialect()).choices(table, key, text);
     };
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/ActionGuard.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/Appointment.h"
+#include "domain/CourseResourceCopy.h"
 #include "widgets/AppointmentOpener.h"
 #include "lookups/Pickers.h"
 #include "i18n/MsgLangRes.h"
@@ -136,41 +137,8 @@ void TEventPage::connectActions(Pickers* pickers) {
 }
 
 void TEventPage::createResources() {
-    if (!commitFields())
-        return;
-    // The copies carry the event's number: a new event is stored first.
-    if (module_->EventTable->state() == DataSet::State::Insert &&
-        !ActionGuard::run(this, [this] { module_->EventTable->post(); }))
-        return;
-    DataSet* courses = module_->CourseTable;
-    DataSet* rows = module_->EventResourceTable;
-    const QVariant courseCode = module_->EventTable->value(QStringLiteral("CourseCode"));
-    bool found = false;
-    if (!ActionGuard::run(this, [&] { found = !courseCode.toString().isEmpty() && courses->locate(courseCode); }) || !found)
-        return;
-    emit courseShown();
-    struct Copy {
-        QVariant code, cost, quantity;
-    };
-    std::vector<Copy> copies;
-    DataSet* courseResources = module_->CourseResourceTable;
-    for (int i = 0; i < courseResources->rowCount(); ++i)
-        copies.push_back({courseResources->valueAt(i, QStringLiteral("ResourceCode")),
-                          courseResources->valueAt(i, QStringLiteral("UnitCost")),
-                          courseResources->valueAt(i, QStringLiteral("Quantity"))});
-    for (const Copy& copy : copies) {
-        // A refused insert right ends the copy after its one message.
-        if (!ActionGuard::run(this, [rows] { rows->append(); }))
-            return;
-        try {
-            rows->assignValue(QStringLiteral("ResourceCode"), copy.code);
-            rows->assignValue(QStringLiteral("Cost"), copy.cost);
-            rows->assignValue(QStringLiteral("Quantity"), copy.quantity);
-            rows->post();
-        } catch (const std::exception&) {
-            rows->cancel(); // a row the database refuses is dropped; the next one is tried
-        }
-    }
+    if (commitFields())
+        ActionGuard::run(this, [this] { CourseResourceCopy::copyToEvent(*module_); });
 }
 
 void TEventPage::createAppointment() {

@@ -13,10 +13,6 @@ public:
     void loadClassrooms();
     void connectActions(Pickers* pickers) override;
 
-signals:
-    // "Create resources" made the event's course the current course.
-    void courseShown();
-
 private:
     void createResources();
     void createAppointment();

@@ -134,7 +134,6 @@ void TMainForm::buildPanels() {
             [this](TTrainingDataModule::Page page) { followEditing(page, false); });
     // Classrooms added on their page are offered on the event page at once.
     connect(module_->ClassroomTable, &DataSet::dataWritten, eventPage, &TEventPage::loadClassrooms);
-    connect(eventPage, &TEventPage::courseShown, this, [this] { dock(Panel::Courses)->raise(); });
 }
 
 TMainForm::~TMainForm() = default;

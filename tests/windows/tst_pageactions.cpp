@@ -282,7 +282,10 @@ private slots:
         // Each copy costs what its resource costs.
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource er JOIN dbo.TrainingResource r ON r.ResourceCode = er.ResourceCode "
                                                   "WHERE er.EventNo = ? AND er.Cost = r.Cost"), {eventNo}).toInt() >= courseRows, true);
-        QVERIFY(window->dock(TMainForm::Panel::Courses)->isVisible());
+        // The course is current on its panel, but the events stay in front.
+        QCoreApplication::processEvents();
+        QVERIFY(!window->dock(TMainForm::Panel::TrainingEvents)->visibleRegion().isEmpty());
+        QVERIFY(window->dock(TMainForm::Panel::Courses)->visibleRegion().isEmpty());
     }
 
     void appointmentInvitesTraineesWithAnAddress() {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/SqlDialect.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+// One listed column of a lookup: a column of the listed table, or a name looked up beside a
+// code (the row of `lookupTable` whose `lookupKey` equals this row's `column`).
+struct LookupColumn {
+    QString caption;
+    QString column;
+    QString lookupTable;  // empty: `column` itself is shown
+    QString lookupKey;    // a sole-column key of lookupTable, so the join never repeats rows
+    QString lookupResult; // the column of lookupTable shown
+
+    bool isLookup() const { return !lookupTable.isEmpty(); }
+};
+
+// The rows of a lookup, held flat: `columnCount` cells per row, and one key per row.
+struct LookupRows {
+    int columnCount = 0;
+    std::vector<QVariant> cells;
+    std::vector<QVariant> keys;
+
+    int rowCount() const { return int(keys.size()); }
+};
+
+// The read-only queries behind the lookup dialogs and the drop-downs of the record pages.
+// Table and column names come from the table catalogue only; an unknown one throws
+// std::out_of_range, as a programming error.
+class LookupQuery {
+public:
+    using Choices = QList<QPair<QString, QVariant>>; // shown text, stored value
+
+    LookupQuery(const QSqlDatabase& db, const SqlDialect& dialect) : db_(db), dialect_(dialect) {}
+
+    // Every row of `table` in key order, in one forward-only query: the listed columns,
+    // names looked up by outer join (a code without a match keeps its row, blank). Whole
+    // numbers come as ints, everything else as text, NULL as an empty text. Throws DatabaseError.
+    LookupRows read(const QString& table, const QString& keyColumn, const std::vector<LookupColumn>& columns) const;
+    QString selectStatement(const QString& table, const QString& keyColumn,
+                            const std::vector<LookupColumn>& columns) const;
+
+    // The `text` of every row of `table` with its `key`, sorted by text: a drop-down's list.
+    Choices choices(const QString& table, const QString& key, const QString& text) const;
+
+    // Whether the column a lookup column shows holds whole numbers (they sort as numbers).
+    static bool isWholeNumber(const QString& table, const LookupColumn& column);
+    static bool isWholeNumber(const QString& table, const QString& column);
+
+private:
+    QSqlDatabase db_;
+    const SqlDialect& dialect_;
+};

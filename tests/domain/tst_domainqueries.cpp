@@ -1,0 +1,145 @@
+// Domain operations and queries the windows call, driven without any window: the lookup
+// query behind the lookup dialogs and drop-downs, and "Create resources".
+#include "ScriptedPrompt.h"
+#include "TestDatabase.h"
+#include "TestUsers.h"
+#include "domain/CourseResourceCopy.h"
+#include "domain/LookupQuery.h"
+#include "domain/TTrainingDataModule.h"
+#include "engine/Abort.h"
+#include "engine/Sql.h"
+#include "i18n/BuiltInMessages.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+class TestDomainQueries : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> testDb;
+    std::unique_ptr<TrainingDatabase> conn;
+    MsgLangRes messages = BuiltInMessages::mainWindow();
+    ScriptedPrompt prompt;
+
+    QSqlDatabase db() const { return conn->database(); }
+    void exec(const QString& sql, std::initializer_list<QVariant> values = {}) { Sql::run(db(), sql, values); }
+    int count(const QString& sql, std::initializer_list<QVariant> values = {}) {
+        return Sql::scalar(db(), sql, values).toInt();
+    }
+    std::unique_ptr<TTrainingDataModule> module(const QString& level) {
+        return std::make_unique<TTrainingDataModule>(db(), conn->dialect(), userWith(QStringLiteral("T"), level),
+                                                     messages, prompt);
+    }
+
+private slots:
+    void init() {
+        SKILLORY_REQUIRE_BACKEND();
+        testDb = std::make_unique<TestDatabase>(QStringLiteral("dq"));
+        testDb->installSchema();
+        conn = testDb->connect(QStringLiteral("TrainingDM"));
+        prompt = ScriptedPrompt();
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES ('C1', 'First aid')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES ('C2', 'Bare')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingInstructor (InstructorCode, InstructorName) VALUES ('I1', 'Ines')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode) VALUES ('E1', 'C1', 'I1')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode) VALUES ('E2', 'C9', 'I1')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost) VALUES ('R1', 'Projector', 12.5)"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost) VALUES ('R2', 'Atlas', 3)"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) VALUES ('C1', 'R1', 2)"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) VALUES ('C1', 'R2', 5)"));
+    }
+    void cleanup() {
+        conn.reset();
+        testDb.reset();
+    }
+
+    void lookupRowsJoinNamesAndKeepUnmatchedCodes() {
+        // An event whose course is missing still lists, with a blank name.
+        const LookupQuery query(db(), conn->dialect());
+        const std::vector<LookupColumn> columns = {
+            {QStringLiteral("No"), QStringLiteral("EventNo"), {}, {}, {}},
+            {QStringLiteral("Course"), QStringLiteral("CourseCode"), QStringLiteral("TrainingCourse"),
+             QStringLiteral("CourseCode"), QStringLiteral("CourseName")},
+        };
+        const LookupRows rows = query.read(QStringLiteral("TrainingEvent"), QStringLiteral("EventNo"), columns);
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.cells, (std::vector<QVariant>{QStringLiteral("E1"), QStringLiteral("First aid"),
+                                                    QStringLiteral("E2"), QString()}));
+        QCOMPARE(rows.keys, (std::vector<QVariant>{QStringLiteral("E1"), QStringLiteral("E2")}));
+    }
+
+    void choicesAreSortedByTheirText() {
+        const LookupQuery query(db(), conn->dialect());
+        const LookupQuery::Choices choices =
+            query.choices(QStringLiteral("TrainingResource"), QStringLiteral("ResourceCode"), QStringLiteral("ResourceName"));
+        QCOMPARE(choices.size(), 2);
+        QCOMPARE(choices[0].first, QStringLiteral("Atlas"));
+        QCOMPARE(choices[0].second.toString(), QStringLiteral("R2"));
+    }
+
+    void unknownNamesNeverReachTheDatabase_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("table") << "Nope" << "ResourceCode" << "ResourceName";
+        QTest::newRow("column") << "TrainingResource" << "ResourceCode" << "ResourceName; DROP TABLE x";
+    }
+    void unknownNamesNeverReachTheDatabase() {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        const LookupQuery query(db(), conn->dialect());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, query.choices(table, key, text));
+    }
+
+    void createResourcesCopiesEachCourseResource() {
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
+        QVERIFY(CourseResourceCopy::copyToEvent(*dm));
+        QCOMPARE(dm->CourseTable->text(QStringLiteral("CourseCode")), QStringLiteral("C1"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1'")), 2);
+        // At the resource's cost and the course's quantity.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1' AND "
+                                      "ResourceCode = 'R1' AND Cost = 12.5 AND Quantity = 2")),
+                 1);
+        // Again: every course resource is added once more.
+        QVERIFY(CourseResourceCopy::copyToEvent(*dm));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1'")), 4);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void createResourcesStoresANewEventFirst() {
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        dm->EventTable->insert();
+        dm->EventTable->assignValue(QStringLiteral("EventNo"), QStringLiteral("E3"));
+        dm->EventTable->assignValue(QStringLiteral("CourseCode"), QStringLiteral("C1"));
+        dm->EventTable->assignValue(QStringLiteral("InstructorCode"), QStringLiteral("I1"));
+        QVERIFY(CourseResourceCopy::copyToEvent(*dm));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent WHERE EventNo = 'E3'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E3'")), 2);
+    }
+
+    void createResourcesWithoutACourseCopiesNothing_data() {
+        QTest::addColumn<QString>("eventNo");
+        QTest::newRow("course that does not exist") << "E2";
+    }
+    void createResourcesWithoutACourseCopiesNothing() {
+        QFETCH(QString, eventNo);
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        QVERIFY(dm->EventTable->locate(eventNo));
+        QVERIFY(!CourseResourceCopy::copyToEvent(*dm));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource")), 0);
+    }
+
+    void createResourcesRefusedAfterOneMessage() {
+        auto dm = module(QStringLiteral("Update"));
+        QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
+        QVERIFY_THROWS_EXCEPTION(Abort, CourseResourceCopy::copyToEvent(*dm));
+        QCOMPARE(prompt.shown.size(), 1); // "Access denied!" once, not once per resource
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource")), 0);
+        QCOMPARE(dm->EventResourceTable->state(), DataSet::State::Browse);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDomainQueries)
+#include "tst_domainqueries.moc"

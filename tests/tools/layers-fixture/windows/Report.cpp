@@ -1,0 +1,2 @@
+// Wrong way: a window that runs its own query.
+#include <QSqlQuery>
