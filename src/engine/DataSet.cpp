@@ -262,6 +262,23 @@ void DataSet::checkBrowseMode() {
 
 bool DataSet::isEmpty() const { return state_ != State::Insert && current_ < 0; }
 
+bool DataSet::isFirstRow() const { return !hasRowBeyond(false); }
+bool DataSet::isLastRow() const { return !hasRowBeyond(true); }
+
+bool DataSet::hasRowBeyond(bool forward) const {
+    if (current_ < 0 || (forward ? eof_ : bof_))
+        return false;
+    const int neighbour = current_ + (forward ? 1 : -1);
+    if (neighbour >= 0 && neighbour < int(rows_.size()))
+        return true;
+    if (!isWindowed())
+        return false;
+    const QString comparison = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    return !fetch(dialect_.quote(keyColumn()) + comparison, {rows_[current_].originals[columnIndex(keyColumn())]},
+                  !forward, 1)
+                .empty();
+}
+
 void DataSet::first() {
     checkBrowseMode();
     if (isWindowed())

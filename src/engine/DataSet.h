@@ -75,6 +75,11 @@ public:
     bool isEmpty() const;
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }
+    // Whether the current row is the table's first / last one, whatever bof() and eof() say
+    // (they turn true only when a step tries to go past an end). A master asks the database
+    // only when its current row is at the edge of the rows it holds.
+    bool isFirstRow() const;
+    bool isLastRow() const;
     void first();
     void last();
     void next();
@@ -136,6 +141,7 @@ private:
     void checkBrowseMode();
     void discardEdit(); // without rules or notifications: the rows are about to be read again
     void step(bool forward);
+    bool hasRowBeyond(bool forward) const;
     void finishDetails();
     void setState(State state);
     void write(const QString& column, const QVariant& value, bool typed);

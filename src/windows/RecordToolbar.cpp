@@ -76,10 +76,15 @@ void RecordToolbar::updateActions() {
     const bool editing = open && dataSet_->isEditing();
     const bool empty = !open || dataSet_->isEmpty();
     const bool browsing = open && !editing;
-    actions_[First]->setEnabled(browsing && !empty && !dataSet_->bof());
-    actions_[Prior]->setEnabled(browsing && !empty && !dataSet_->bof());
-    actions_[Next]->setEnabled(browsing && !empty && !dataSet_->eof());
-    actions_[Last]->setEnabled(browsing && !empty && !dataSet_->eof());
+    // A move while a record is edited stores it first, as every move does; a new record
+    // stands on no stored row yet, so every way leads somewhere.
+    const bool inserting = open && dataSet_->state() == DataSet::State::Insert;
+    const bool canGoBack = open && (inserting ? dataSet_->rowCount() > 0 : !empty && !dataSet_->isFirstRow());
+    const bool canGoOn = open && (inserting ? dataSet_->rowCount() > 0 : !empty && !dataSet_->isLastRow());
+    actions_[First]->setEnabled(canGoBack);
+    actions_[Prior]->setEnabled(canGoBack);
+    actions_[Next]->setEnabled(canGoOn);
+    actions_[Last]->setEnabled(canGoOn);
     actions_[Insert]->setEnabled(browsing);
     actions_[Edit]->setEnabled(browsing && !empty);
     actions_[Delete]->setEnabled(open && !empty);
