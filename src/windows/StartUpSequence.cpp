@@ -10,8 +10,9 @@
 #include <QMessageBox>
 
 int StartUpSequence::run() {
+    // No display name: the desktop would add it to every caption ("Zorvek Skillory 3.5 — Skillory").
+    // Message boxes take the application name instead.
     QApplication::setApplicationName(QStringLiteral("Skillory"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Skillory"));
     const QString settingsPath = ProgramFolder::settingsFile();
 
     {
