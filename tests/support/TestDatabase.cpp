@@ -1,9 +1,11 @@
 #include "TestDatabase.h"
 
+#include "domain/SampleDataGenerator.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QUuid>
@@ -56,6 +58,43 @@ TestDatabase::TestDatabase(const QString& tag) {
         sqliteFile_ = folder_.path() + QStringLiteral("/data/training.db");
     }
     writeSettings();
+}
+
+TestDatabase::TestDatabase(const QString& tag, CopyOf source) {
+    if (backend() == Backend::PostgreSql) {
+        pgDatabase_ = QStringLiteral("skt_%1_%2")
+                          .arg(tag.toLower(), QUuid::createUuid().toString(QUuid::Id128).left(12));
+        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pgDatabase_, source.original->pgDatabase_));
+    } else {
+        sqliteFile_ = folder_.path() + QStringLiteral("/data/training.db");
+        if (!QDir().mkpath(folder_.path() + QStringLiteral("/data")) ||
+            !QFile::copy(source.original->sqliteFile_, sqliteFile_))
+            qFatal("cannot copy the demo database");
+        QFile::setPermissions(sqliteFile_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    writeSettings();
+}
+
+namespace {
+TestDatabase* demoTemplate = nullptr;
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::withDemoData(const QString& tag) {
+    if (!demoTemplate) {
+        auto made = std::make_unique<TestDatabase>(QStringLiteral("template"));
+        made->installSchema();
+        {
+            auto conn = made->connect(QStringLiteral("skillory-test-demo-template"));
+            SampleDataGenerator(conn->database(), conn->dialect()).generate(SampleScale::Demo);
+        } // closed: SQLite folds its write-ahead log into the file, PostgreSQL frees the template
+        demoTemplate = made.release();
+        // Gone with the application object, while the SQL drivers are still there.
+        qAddPostRoutine([] {
+            delete demoTemplate;
+            demoTemplate = nullptr;
+        });
+    }
+    return std::unique_ptr<TestDatabase>(new TestDatabase(tag, CopyOf{demoTemplate}));
 }
 
 TestDatabase::~TestDatabase() {

@@ -35,7 +35,16 @@ public:
     // Creates the catalogue's tables in the database.
     void installSchema() const;
 
+    // A fresh database holding the demo sample data, for a test function of its own: the data
+    // is generated once per test program and copied (a file copy on SQLite, a template
+    // database on PostgreSQL), so no test sees what another one changed.
+    static std::unique_ptr<TestDatabase> withDemoData(const QString& tag = QStringLiteral("demo"));
+
 private:
+    struct CopyOf {
+        const TestDatabase* original;
+    };
+    TestDatabase(const QString& tag, CopyOf source);
     QString dataSourceLines() const;
 
     QTemporaryDir folder_;

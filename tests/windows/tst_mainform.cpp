@@ -1,10 +1,10 @@
 // The main window signed in as users with different rights, on the demo sample data.
 #include "ScriptedPrompt.h"
+#include "FailureScreenshots.h"
 #include "Modal.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/ScreenKeys.h"
-#include "domain/SampleDataGenerator.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "windows/TMainForm.h"
@@ -44,23 +44,21 @@ class TestMainForm : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        testDb = std::make_unique<TestDatabase>(QStringLiteral("ui"));
-        testDb->installSchema();
+    // Each test function works on its own copy of the demo data.
+    void init() {
+        testDb = TestDatabase::withDemoData(QStringLiteral("ui"));
         conn = testDb->connect(QStringLiteral("TrainingDM"));
-        SampleDataGenerator(conn->database(), conn->dialect()).generate(SampleScale::Demo);
     }
     void cleanup() {
         window.reset();
         module.reset();
         prompt = ScriptedPrompt();
-    }
-    void cleanupTestCase() {
         conn.reset();
         testDb.reset();
     }
 
     void everyPanelShowsItsRecords() {
+        FailureScreenshots shots;
         TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
         QVERIFY(!form.dock(TMainForm::Panel::Quiz)->isVisible());
         QCOMPARE(form.windowTitle(), QStringLiteral("Zorvek Skillory 3.5"));
@@ -75,7 +73,7 @@ private slots:
             QVERIFY(captions.contains(dock->windowTitle()));
             dock->raise();
             QCoreApplication::processEvents();
-            form.grab().save(QStringLiteral("panel-%1.png").arg(dock->objectName()));
+            shots.take(&form, QStringLiteral("panel-%1").arg(dock->objectName()));
         }
         QTabWidget* descriptions = form.pages(TMainForm::Panel::Descriptions);
         QStringList tabs;

@@ -7,7 +7,6 @@
 #include "TestUsers.h"
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
-#include "domain/SampleDataGenerator.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "domain/Appointment.h"
@@ -103,18 +102,17 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         PasswordHasher::useCheapestLimitsForTests();
-        testDb = std::make_unique<TestDatabase>(QStringLiteral("actions"));
-        testDb->installSchema();
+    }
+    // Each test function works on its own copy of the demo data.
+    void init() {
+        testDb = TestDatabase::withDemoData(QStringLiteral("actions"));
         conn = testDb->connect(QStringLiteral("TrainingDM"));
-        SampleDataGenerator(db(), conn->dialect()).generate(SampleScale::Demo);
     }
     void cleanup() {
         window.reset();
         pickers.reset();
         module.reset();
         prompt = ScriptedPrompt();
-    }
-    void cleanupTestCase() {
         conn.reset();
         testDb.reset();
     }

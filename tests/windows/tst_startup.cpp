@@ -1,5 +1,6 @@
 // The start of the program as a person sees it: the first start on a new embedded
 // database, the repair dialog, and the login window.
+#include "FailureScreenshots.h"
 #include "Modal.h"
 #include "TestDatabase.h"
 #include "domain/FirstAdministrator.h"
@@ -70,6 +71,7 @@ private slots:
     }
 
     void firstStartCreatesDatabaseAndAdministrator() {
+        FailureScreenshots shots;
         TestDatabase testDb;
         QVERIFY(!QFileInfo::exists(testDb.sqliteFile()));
 
@@ -80,7 +82,7 @@ private slots:
             QTest::keyClicks(dialog->passwordBox(), QStringLiteral("N3w'pass"));
             QTest::keyClicks(dialog->repeatBox(), QStringLiteral("N3w'pas"));
             okWasDisabledWhileDifferent = !ok->isEnabled() && !dialog->hintLabel()->text().isEmpty();
-            dialog->grab().save(QStringLiteral("first-administrator.png"));
+            shots.take(dialog, QStringLiteral("first-administrator"));
             QTest::keyClicks(dialog->repeatBox(), QStringLiteral("s"));
             ok->click();
             sampleAnswer = answerSampleDataQuestion(QMessageBox::No);
@@ -155,6 +157,7 @@ private slots:
     }
 
     void unusableDatabaseShowsAdviceAndEndsWithOne() {
+        FailureScreenshots shots;
         TestDatabase testDb;
         QDir().mkpath(QFileInfo(testDb.sqliteFile()).absolutePath());
         const QByteArray notes = QByteArray("my notes, not a database\n").repeated(100);
@@ -169,7 +172,7 @@ private slots:
             title = dialog->windowTitle();
             advice = dialog->adviceBox()->toPlainText();
             closeHadFocus = dialog->focusWidget() == dialog->closeButton(); // the focus while the dialog is active
-            dialog->grab().save(QStringLiteral("repair-dialog.png")); // for a reviewer's eye
+            shots.take(dialog, QStringLiteral("repair-dialog"));
             dialog->closeButton()->click();
         });
         TSplashForm splash(testDb.settingsPath());
@@ -239,6 +242,7 @@ private slots:
     }
 
     void loginWindowLayout() {
+        FailureScreenshots shots;
         QVERIFY(openLoginWindow(false));
         TSplashForm& splash = *login;
         QCOMPARE(splash.size(), QSize(344, 344));
@@ -253,7 +257,7 @@ private slots:
         QCOMPARE(splash.cursor().shape(), Qt::PointingHandCursor);
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
-        splash.grab().save(QStringLiteral("login-window.png"));
+        shots.take(&splash, QStringLiteral("login-window"));
     }
 };
 
