@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/RecordPage.h"
+#include "widgets/DesktopAppointmentOpener.h"
 
 class TTrainingDataModule;
 
@@ -12,6 +13,10 @@ public:
     // Refills the classroom drop-down from the classrooms table.
     void loadClassrooms();
     void connectActions(Pickers* pickers) override;
+    // Where "Create Appointment" hands its file (the desktop's handler unless set) and into
+    // which folder it writes it (the documents folder unless set).
+    void setAppointmentOpener(AppointmentOpener* opener) { opener_ = opener ? opener : &desktopOpener_; }
+    void setAppointmentFolder(const QString& folder) { appointmentFolder_ = folder; }
 
 signals:
     // "Create resources" made the event's course the current course.
@@ -22,4 +27,7 @@ private:
     void createAppointment();
 
     TTrainingDataModule* module_;
+    DesktopAppointmentOpener desktopOpener_;
+    AppointmentOpener* opener_ = &desktopOpener_;
+    QString appointmentFolder_;
 };
