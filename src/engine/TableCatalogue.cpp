@@ -246,6 +246,12 @@ const ColumnDef* TableDef::identityColumn() const {
     return nullptr;
 }
 
+bool TableCatalogue::createdOnFirstUse(const QString& tableName) {
+    static const QStringList later{QStringLiteral("DatabaseProperty"), QStringLiteral("AppointmentSequence")};
+    const TableDef* table = find(tableName);
+    return table && later.contains(table->name);
+}
+
 const std::vector<TableDef>& TableCatalogue::tables() {
     static const std::vector<TableDef> catalogue = buildCatalogue();
     return catalogue;
