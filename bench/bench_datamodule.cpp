@@ -31,6 +31,7 @@ public:
     void message(const QString&) override {}
     void warning(const QString&) override {}
     bool confirm(const QString&) override { return false; }
+    std::optional<QString> askText(const QString&, const QString&) override { return std::nullopt; }
 };
 
 QTextStream out(stdout);

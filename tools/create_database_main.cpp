@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <unistd.h>
@@ -52,7 +53,13 @@ int main(int argc, char* argv[]) {
         if (existing.isEmpty()) {
             SchemaInstaller::install(database.database(), database.dialect());
             QTextStream(stdout) << "Created " << TableCatalogue::tables().size() << " tables." << Qt::endl;
-        } else if (existing.size() == qsizetype(TableCatalogue::tables().size())) {
+        } else if (std::all_of(TableCatalogue::tables().begin(), TableCatalogue::tables().end(),
+                               [&](const TableDef& t) {
+                                   return existing.contains(t.name) || TableCatalogue::createdOnFirstUse(t.name);
+                               })) {
+            // A database from before the later tables: complete it now rather than on first use.
+            for (const TableDef& table : TableCatalogue::tables())
+                SchemaInstaller::ensureTable(database.database(), database.dialect(), table.name);
             QTextStream(stdout) << "The tables exist already." << Qt::endl;
         } else {
             return CommandLine::fail(QStringLiteral("The database holds some of the program's tables but not all (%1); "

@@ -1,14 +1,9 @@
 #include "domain/Appointment.h"
 
-#include "i18n/IniFile.h"
+#include "engine/ValueError.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -55,16 +50,23 @@ QString dateOnly(const QDate& date) {
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-// Attendee fields sometimes hold several addresses in one ("a@x.de; b@y.de").
-QStringList addressesOf(const QStringList& entries) {
-    QStringList result;
+// ";CN=..." for a name, nothing for none.
+QString commonName(const QString& name) {
+    const QString quoted = quotedParameter(name);
+    return quoted.size() > 2 ? QStringLiteral(";CN=") + quoted : QString();
+}
+
+// Address fields sometimes hold several addresses in one ("a@x.de; b@y.de"); each is
+// invited once, under the name of the first entry that holds it.
+std::vector<Attendee> addressesOf(const std::vector<Attendee>& entries) {
+    std::vector<Attendee> result;
     QSet<QString> seen;
-    for (const QString& entry : entries) {
-        for (const QString& part : entry.split(QRegularExpression(QStringLiteral("[;,]")))) {
+    for (const Attendee& entry : entries) {
+        for (const QString& part : entry.address.split(QRegularExpression(QStringLiteral("[;,]")))) {
             const QString address = AppointmentWriter::plausibleAddress(part);
             if (!address.isEmpty() && !seen.contains(address.toLower())) {
                 seen.insert(address.toLower());
-                result << address;
+                result.push_back({entry.name, address});
             }
         }
     }
@@ -128,20 +130,27 @@ QString AppointmentWriter::plausibleAddress(const QString& text) {
     return address;
 }
 
-QString AppointmentWriter::safeName(const QString& text) {
+QString AppointmentWriter::encodedName(const QString& eventNo) {
+    // Lower-case hex: some readers take "%2C", "%3A", "%3B" and "%5C" in any value for their own
+    // escapes of ',', ':', ';' and '\\' and would hand back another UID than we wrote.
+    static const char digits[] = "0123456789abcdef";
     QString name;
-    for (const QChar c : text.trimmed()) {
-        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
-                           c == QLatin1Char('_');
-        name += plain ? c : QLatin1Char('_');
+    for (const char byte : eventNo.toUtf8()) {
+        const auto c = static_cast<unsigned char>(byte);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_') {
+            name += QLatin1Char(byte);
+        } else {
+            name += QLatin1Char('%');
+            name += QLatin1Char(digits[c >> 4]);
+            name += QLatin1Char(digits[c & 0xF]);
+        }
     }
-    return name.isEmpty() ? QStringLiteral("event") : name;
+    return name;
 }
 
-QString AppointmentWriter::uidFor(const QString& eventNo) {
-    return safeName(eventNo) + QStringLiteral("@skillory");
+QString AppointmentWriter::uidFor(const QString& eventNo, const QString& databaseId) {
+    return encodedName(eventNo) + QLatin1Char('@') + databaseId + QStringLiteral(".skillory");
 }
 
 QString AppointmentWriter::summary(const QString& courseCode, const QString& courseName,
@@ -151,41 +160,69 @@ QString AppointmentWriter::summary(const QString& courseCode, const QString& cou
            title.trimmed();
 }
 
-QDateTime AppointmentWriter::combine(const QDate& date, const QString& timeText) {
+std::optional<QTime> AppointmentWriter::timeOfDay(const QString& text) {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{1,2})(?:[:.](\\d{2})(?::(\\d{2}))?)?\\s*(?:([ap])\\.?\\s*m\\.?)?$"),
         QRegularExpression::CaseInsensitiveOption);
-    QTime time(0, 0);
-    const QRegularExpressionMatch m = pattern.match(timeText.trimmed());
-    if (m.hasMatch()) {
-        int hour = m.captured(1).toInt();
-        const int minute = m.captured(2).toInt();
-        const int second = m.captured(3).toInt();
-        const QString half = m.captured(4).toLower();
-        bool ok = minute < 60 && second < 60;
-        if (half.isEmpty()) {
-            // A bare number is more likely a typo than a time of day.
-            ok = ok && !m.captured(2).isEmpty() && hour < 24;
-        } else {
-            ok = ok && hour >= 1 && hour <= 12;
-            hour = hour % 12 + (half == QLatin1String("p") ? 12 : 0);
-        }
-        if (ok)
-            time = QTime(hour, minute, second);
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    int hour = m.captured(1).toInt();
+    const int minute = m.captured(2).toInt();
+    const int second = m.captured(3).toInt();
+    const QString half = m.captured(4).toLower();
+    if (minute >= 60 || second >= 60)
+        return std::nullopt;
+    if (half.isEmpty()) {
+        // A bare number is more likely a typo than a time of day.
+        if (m.captured(2).isEmpty() || hour >= 24)
+            return std::nullopt;
+    } else {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half == QLatin1String("p") ? 12 : 0);
     }
-    return QDateTime(date, time);
+    return QTime(hour, minute, second);
+}
+
+void AppointmentWriter::schedule(Appointment& a, const QDateTime& startDate, const QDateTime& endDate,
+                                 const QString& startTime, const QString& endTime) {
+    // Dates without a time of day come back at midnight; those take the typed time.
+    auto at = [](const QDateTime& date, const QString& text) -> std::optional<QDateTime> {
+        if (!date.isValid())
+            return std::nullopt;
+        if (date.time() != QTime(0, 0))
+            return date;
+        if (const std::optional<QTime> time = timeOfDay(text))
+            return QDateTime(date.date(), *time);
+        return std::nullopt;
+    };
+    const QDateTime lastDay = endDate.isValid() ? endDate : QDateTime(startDate.date(), QTime(0, 0));
+    const std::optional<QDateTime> start = at(startDate, startTime);
+    const std::optional<QDateTime> end = at(lastDay, endTime);
+    a.allDay = !start || !end;
+    if (a.allDay) {
+        a.start = startDate.isValid() ? QDateTime(startDate.date(), QTime(0, 0)) : QDateTime();
+        a.end = endDate.isValid() ? QDateTime(endDate.date(), QTime(0, 0)) : QDateTime();
+    } else {
+        a.start = *start;
+        a.end = *end;
+    }
 }
 
 QByteArray AppointmentWriter::toICalendar(const Appointment& a, const QDateTime& stamp) {
+    if (!a.start.isValid())
+        throw ValueError(QStringLiteral("A calendar entry needs a start."));
     // Floating times are wall-clock times where the training happens, so a value given in
     // another zone is first brought to ours.
     auto local = [](const QDateTime& dt) { return dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime(); };
     const QDateTime start = local(a.start);
-    QDateTime end = a.end.isValid() ? local(a.end) : start;
-    const bool allDay = start.time() == QTime(0, 0) && end.time() == QTime(0, 0);
-    if (allDay ? end.date() < start.date() : end < start)
-        end = start;
+    const QDateTime end = a.end.isValid() ? local(a.end) : QDateTime();
     const QDateTime utcStamp = (stamp.isValid() ? stamp : QDateTime::currentDateTimeUtc()).toUTC();
+    // RFC 5546 lets a scheduling message name attendees only beside an organizer they can
+    // answer to; without one the file is a plain calendar entry for whoever opens it.
+    const QString organizerAddress = plausibleAddress(a.organizer);
+    const bool scheduling = !organizerAddress.isEmpty();
 
     QByteArray out;
     auto line = [&out](const QString& text) { appendFolded(out, text); };
@@ -196,18 +233,23 @@ QByteArray AppointmentWriter::toICalendar(const Appointment& a, const QDateTime&
     line(QStringLiteral("BEGIN:VCALENDAR"));
     line(QStringLiteral("VERSION:2.0"));
     line(QStringLiteral("PRODID:-//Zorvek//Skillory 3.5//EN"));
-    line(QStringLiteral("METHOD:REQUEST"));
+    if (scheduling)
+        line(QStringLiteral("METHOD:REQUEST"));
     line(QStringLiteral("BEGIN:VEVENT"));
     text("UID", a.uid);
     line(QStringLiteral("SEQUENCE:%1").arg(qMax(0, a.sequence)));
     line(QStringLiteral("DTSTAMP:") + utcStamp.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
-    if (allDay) {
-        // An all-day DTEND is exclusive: the event covers the end date itself.
+    // An end not after the start is invalid in RFC 5545; without DTEND a timed event is a
+    // moment and an all-day event one day.
+    if (a.allDay) {
         line(QStringLiteral("DTSTART;VALUE=DATE:") + dateOnly(start.date()));
-        line(QStringLiteral("DTEND;VALUE=DATE:") + dateOnly(end.date().addDays(1)));
+        // An all-day DTEND is exclusive: the event covers its last day itself.
+        if (end.isValid() && end.date() >= start.date())
+            line(QStringLiteral("DTEND;VALUE=DATE:") + dateOnly(end.date().addDays(1)));
     } else {
         line(QStringLiteral("DTSTART:") + floating(start));
-        line(QStringLiteral("DTEND:") + floating(end));
+        if (end.isValid() && end > start)
+            line(QStringLiteral("DTEND:") + floating(end));
     }
     text("SUMMARY", a.summary);
     if (!a.description.isEmpty())
@@ -216,17 +258,15 @@ QByteArray AppointmentWriter::toICalendar(const Appointment& a, const QDateTime&
         text("LOCATION", a.location);
     if (a.highImportance)
         line(QStringLiteral("PRIORITY:1"));
-    // ORGANIZER needs an address; a bare name has nowhere to go.
-    const QString organizerAddress = plausibleAddress(a.organizerName);
-    if (!organizerAddress.isEmpty()) {
-        const qsizetype open = a.organizerName.lastIndexOf(QLatin1Char('<'));
-        const QString name = open > 0 ? a.organizerName.left(open).trimmed() : QString();
-        line(QStringLiteral("ORGANIZER") +
-             (name.isEmpty() ? QString() : QStringLiteral(";CN=") + quotedParameter(name)) +
-             QStringLiteral(":mailto:") + organizerAddress);
+    if (scheduling) {
+        const qsizetype open = a.organizer.lastIndexOf(QLatin1Char('<'));
+        const QString name = open > 0 ? a.organizer.left(open).trimmed() : QString();
+        line(QStringLiteral("ORGANIZER") + commonName(name) + QStringLiteral(":mailto:") + organizerAddress);
+        for (const Attendee& attendee : addressesOf(a.attendees))
+            line(QStringLiteral("ATTENDEE") + commonName(attendee.name) +
+                 QStringLiteral(";ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:") +
+                 attendee.address);
     }
-    for (const QString& address : addressesOf(a.attendees))
-        line(QStringLiteral("ATTENDEE;ROLE=REQ-PARTICIPANT;RSVP=TRUE:mailto:") + address);
     line(QStringLiteral("BEGIN:VALARM"));
     line(QStringLiteral("ACTION:DISPLAY"));
     line(QStringLiteral("TRIGGER:-PT20M"));
@@ -235,34 +275,4 @@ QByteArray AppointmentWriter::toICalendar(const Appointment& a, const QDateTime&
     line(QStringLiteral("END:VEVENT"));
     line(QStringLiteral("END:VCALENDAR"));
     return out;
-}
-
-AppointmentSequence::AppointmentSequence(const QString& path) : path_(path) {}
-
-QString AppointmentSequence::defaultPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/.local/share");
-    return folder + QStringLiteral("/Skillory/appointments.ini");
-}
-
-int AppointmentSequence::next(const QString& uid) {
-    static const QString section = QStringLiteral("Sequence");
-    // A UID may hold '=', ';' or '[' which the INI reader would take for syntax.
-    const QString key = QString::fromLatin1(QUrl::toPercentEncoding(uid));
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-
-    // Two programs sending at once must not hand out the same number; when the lock cannot
-    // be had we still count, since a repeated number only costs a duplicate in a calendar.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    lock.tryLock(2000);
-
-    IniFile file(path_);
-    bool known = false;
-    const int last = file.value(section, key).toInt(&known);
-    const int number = known && last >= 0 ? last + 1 : 0;
-    file.setValue(section, key, QString::number(number));
-    if (!file.save(path_))
-        qWarning("Could not record the appointment sequence in %s", qPrintable(path_));
-    return number;
 }

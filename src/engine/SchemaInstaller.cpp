@@ -69,3 +69,27 @@ void SchemaInstaller::install(const QSqlDatabase& db, const SqlDialect& dialect)
         Sql::execDirect(db, statement);
     transaction.commit();
 }
+
+bool SchemaInstaller::tableExists(const QSqlDatabase& db, const SqlDialect& dialect,
+                                  const QString& tableName) {
+    QSqlQuery query = Sql::run(db, dialect.tableExistsQuery(), {tableName});
+    return query.next();
+}
+
+void SchemaInstaller::ensureTable(const QSqlDatabase& db, const SqlDialect& dialect,
+                                  const QString& tableName) {
+    const TableDef& table = TableCatalogue::get(tableName);
+    if (tableExists(db, dialect, table.name))
+        return;
+    try {
+        WriteTransaction transaction(db, dialect);
+        Sql::execDirect(db, createTable(table, dialect));
+        for (const IndexDef& index : table.indexes)
+            Sql::execDirect(db, createIndex(table, index, dialect));
+        transaction.commit();
+    } catch (const DatabaseError&) {
+        // Someone else may have been quicker; only a table that is still missing is a failure.
+        if (!tableExists(db, dialect, table.name))
+            throw;
+    }
+}

@@ -19,7 +19,13 @@ public:
     // already holds one of them or refuses a statement; then nothing is created.
     static void install(const QSqlDatabase& db, const SqlDialect& dialect);
 
+    // Creates one catalogue table with its indexes when the database lacks it, for tables
+    // that came after the database was made. Another workstation creating it at the same
+    // moment is no error. Throws DatabaseError when the table can neither be found nor made.
+    static void ensureTable(const QSqlDatabase& db, const SqlDialect& dialect, const QString& tableName);
+
 private:
+    static bool tableExists(const QSqlDatabase& db, const SqlDialect& dialect, const QString& tableName);
     static QString createTable(const TableDef& table, const SqlDialect& dialect);
     static QString createIndex(const TableDef& table, const IndexDef& index, const SqlDialect& dialect);
 };

@@ -211,6 +211,18 @@ std::vector<TableDef> buildCatalogue() {
                   text("Answer", 200, true), col("AnswerTrueFalse", Bool, true), col("Point", Int, true)},
                  {},
                  {index({"QuizID", "QuestionID"})}});
+
+    // --- our own bookkeeping, created on first use where an older database lacks it ---
+    // Facts about the database itself, one row per name (the database's own random id).
+    t.push_back({QStringLiteral("DatabaseProperty"),
+                 {text("PropertyName", 40, true), text("PropertyValue", 255)},
+                 key({"PropertyName"}),
+                 {}});
+    // The last calendar sequence number sent per event, shared by every workstation.
+    t.push_back({QStringLiteral("AppointmentSequence"),
+                 {text("EventNo", 10, true), col("SequenceNo", Int, true)},
+                 key({"EventNo"}),
+                 {}});
     return t;
 }
 
@@ -232,6 +244,12 @@ const ColumnDef* TableDef::identityColumn() const {
         if (c.type == ColumnType::Identity)
             return &c;
     return nullptr;
+}
+
+bool TableCatalogue::createdOnFirstUse(const QString& tableName) {
+    static const QStringList later{QStringLiteral("DatabaseProperty"), QStringLiteral("AppointmentSequence")};
+    const TableDef* table = find(tableName);
+    return table && later.contains(table->name);
 }
 
 const std::vector<TableDef>& TableCatalogue::tables() {

@@ -48,4 +48,7 @@ public:
     static const std::vector<TableDef>& tables();
     static const TableDef* find(const QString& tableName); // with or without "dbo.", any letter case
     static const TableDef& get(const QString& tableName);  // throws std::out_of_range when unknown
+    // Tables that came after the first databases were made: the program creates them where it
+    // needs them, so a database without them is still complete.
+    static bool createdOnFirstUse(const QString& tableName);
 };

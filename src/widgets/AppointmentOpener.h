@@ -1,20 +1,12 @@
 #pragma once
 
-#include "domain/Appointment.h"
-
 #include <QString>
 
-// Hands an appointment to the desktop's calendar client: the invitation is written to a file
-// and the file opened, since there is no mail client to automate.
+// Hands a written invitation to a calendar client. The program opens it with the desktop's
+// handler for .ics files; tests put in their own, so no test ever starts a desktop program.
 class AppointmentOpener {
 public:
-    // Writes "<event no>.ics" into `folder` (empty: the documents folder, else the temp folder)
-    // and returns its path, or an empty string when the file could not be written.
-    static QString save(const Appointment& appointment, const QString& folder = {});
-
-    // Opens the file with the desktop's handler for .ics files. When this fails the caller
-    // tells the user where the file lies, so it can be opened by hand.
-    static bool open(const QString& path);
-
-    static QString defaultFolder();
+    virtual ~AppointmentOpener() = default;
+    // False when nothing could open the file; the caller then says where the file lies.
+    virtual bool open(const QString& path) = 0;
 };

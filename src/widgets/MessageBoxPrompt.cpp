@@ -1,6 +1,8 @@
 #include "widgets/MessageBoxPrompt.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 QWidget* MessageBoxPrompt::owner() const {
@@ -20,4 +22,13 @@ void MessageBoxPrompt::warning(const QString& text) {
 bool MessageBoxPrompt::confirm(const QString& text) {
     return QMessageBox::warning(owner(), QApplication::applicationDisplayName(), text,
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> MessageBoxPrompt::askText(const QString& question, const QString& suggestion) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(owner(), QApplication::applicationDisplayName(), question,
+                                                 QLineEdit::Normal, suggestion, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }

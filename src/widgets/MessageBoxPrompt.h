@@ -14,6 +14,7 @@ public:
     void message(const QString& text) override;
     void warning(const QString& text) override;
     bool confirm(const QString& text) override;
+    std::optional<QString> askText(const QString& question, const QString& suggestion = {}) override;
 
 private:
     QWidget* owner() const;

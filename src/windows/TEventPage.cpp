@@ -3,9 +3,15 @@
 #include "windows/Choices.h"
 #include "widgets/ActionGuard.h"
 #include "domain/TTrainingDataModule.h"
+<<<<<<< HEAD
 #include "domain/Appointment.h"
 #include "domain/CourseResourceCopy.h"
 #include "widgets/AppointmentOpener.h"
+=======
+#include "domain/AppointmentFile.h"
+#include "domain/EventAppointment.h"
+#include "engine/UserPrompt.h"
+>>>>>>> wt-ical
 #include "lookups/Pickers.h"
 #include "i18n/MsgLangRes.h"
 
@@ -143,35 +149,17 @@ void TEventPage::createResources() {
 
 void TEventPage::createAppointment() {
     DataSet* event = module_->EventTable;
-    DataSet* trainees = module_->EventTraineeTable;
     ActionGuard::run(this, [&] {
         if (event->isEmpty())
             return;
-        Appointment appointment;
-        const QString eventNo = event->text(QStringLiteral("EventNo"));
-        appointment.uid = AppointmentWriter::uidFor(eventNo);
-        appointment.sequence = AppointmentSequence().next(appointment.uid);
-        appointment.summary = AppointmentWriter::summary(event->text(QStringLiteral("CourseCode")),
-                                                         event->text(QStringLiteral("CourseName")),
-                                                         event->text(QStringLiteral("EventTitle")));
-        appointment.description = event->text(QStringLiteral("Explanation"));
-        appointment.location = event->text(QStringLiteral("InstructorName"));
-        appointment.start = event->value(QStringLiteral("ScheduledStartDate")).toDateTime();
-        appointment.end = event->value(QStringLiteral("ScheduledEndDate")).toDateTime();
-        if (!appointment.end.isValid())
-            appointment.end = appointment.start;
-        appointment.highImportance = true;
-        for (trainees->first(); !trainees->eof(); trainees->next()) {
-            const QString address = trainees->text(QStringLiteral("EMail"));
-            if (!address.trimmed().isEmpty())
-                appointment.attendees << address;
-        }
-        trainees->last();
-        const QString path = AppointmentOpener::save(appointment);
-        if (!AppointmentOpener::open(path))
-            QMessageBox::information(this, QApplication::applicationDisplayName(),
-                                     QStringLiteral("No calendar program could open the invitation. It was saved as\n%1\n"
-                                                    "Open it with your calendar or mail program to send it.")
-                                         .arg(QDir::toNativeSeparators(path)));
+        EventAppointment appointment(module_->database(), module_->dialect(), module_->prompt());
+        const QString folder =
+            appointmentFolder_.isEmpty() ? AppointmentFile::defaultFolder() : appointmentFolder_;
+        const QString path = appointment.write(EventDetails::fromCurrentRow(*event), folder);
+        if (!path.isEmpty() && !opener_->open(path))
+            module_->prompt().message(
+                QStringLiteral("No calendar program could open the invitation. It was saved as\n%1\n"
+                               "Open it with your calendar or mail program to send it.")
+                    .arg(QDir::toNativeSeparators(path)));
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/RecordPage.h"
+#include "widgets/DesktopAppointmentOpener.h"
 
 class TTrainingDataModule;
 
@@ -12,10 +13,17 @@ public:
     // Refills the classroom drop-down from the classrooms table.
     void loadClassrooms();
     void connectActions(Pickers* pickers) override;
+    // Where "Create Appointment" hands its file (the desktop's handler unless set) and into
+    // which folder it writes it (the documents folder unless set).
+    void setAppointmentOpener(AppointmentOpener* opener) { opener_ = opener ? opener : &desktopOpener_; }
+    void setAppointmentFolder(const QString& folder) { appointmentFolder_ = folder; }
 
 private:
     void createResources();
     void createAppointment();
 
     TTrainingDataModule* module_;
+    DesktopAppointmentOpener desktopOpener_;
+    AppointmentOpener* opener_ = &desktopOpener_;
+    QString appointmentFolder_;
 };

@@ -1,9 +1,10 @@
-// The training event as a calendar invitation: the text we write and the sequence we count.
+// The training event as calendar text: what we write for which event.
 #include "domain/Appointment.h"
+#include "engine/ValueError.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -12,7 +13,7 @@ const QDateTime Stamp(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC);
 
 Appointment smallEvent() {
     Appointment a;
-    a.uid = QStringLiteral("E-1001@skillory");
+    a.uid = QStringLiteral("E-1001@0f3a.skillory");
     a.sequence = 2;
     a.summary = QStringLiteral("HS101  Safety: Spring");
     a.description = QStringLiteral("Bring boots");
@@ -20,7 +21,9 @@ Appointment smallEvent() {
     a.start = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
     a.end = QDateTime(QDate(2024, 3, 5), QTime(16, 0));
     a.highImportance = true;
-    a.attendees = {QStringLiteral("ann@example.com"), QString()};
+    a.attendees = {{QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com")},
+                   {QStringLiteral("Bo"), QString()}};
+    a.organizer = QStringLiteral("trainer@example.com");
     return a;
 }
 
@@ -49,35 +52,38 @@ class TestAppointment : public QObject {
     Q_OBJECT
 private slots:
     void wholeTextOfSmallEvent() {
-        const QByteArray expected = "BEGIN:VCALENDAR\r\n"
-                                    "VERSION:2.0\r\n"
-                                    "PRODID:-//Zorvek//Skillory 3.5//EN\r\n"
-                                    "METHOD:REQUEST\r\n"
-                                    "BEGIN:VEVENT\r\n"
-                                    "UID:E-1001@skillory\r\n"
-                                    "SEQUENCE:2\r\n"
-                                    "DTSTAMP:20240301T080000Z\r\n"
-                                    "DTSTART:20240305T093000\r\n"
-                                    "DTEND:20240305T160000\r\n"
-                                    "SUMMARY:HS101  Safety: Spring\r\n"
-                                    "DESCRIPTION:Bring boots\r\n"
-                                    "LOCATION:Dana Reed\r\n"
-                                    "PRIORITY:1\r\n"
-                                    "ATTENDEE;ROLE=REQ-PARTICIPANT;RSVP=TRUE:mailto:ann@example.com\r\n"
-                                    "BEGIN:VALARM\r\n"
-                                    "ACTION:DISPLAY\r\n"
-                                    "TRIGGER:-PT20M\r\n"
-                                    "DESCRIPTION:HS101  Safety: Spring\r\n"
-                                    "END:VALARM\r\n"
-                                    "END:VEVENT\r\n"
-                                    "END:VCALENDAR\r\n";
+        const QByteArray expected =
+            "BEGIN:VCALENDAR\r\n"
+            "VERSION:2.0\r\n"
+            "PRODID:-//Zorvek//Skillory 3.5//EN\r\n"
+            "METHOD:REQUEST\r\n"
+            "BEGIN:VEVENT\r\n"
+            "UID:E-1001@0f3a.skillory\r\n"
+            "SEQUENCE:2\r\n"
+            "DTSTAMP:20240301T080000Z\r\n"
+            "DTSTART:20240305T093000\r\n"
+            "DTEND:20240305T160000\r\n"
+            "SUMMARY:HS101  Safety: Spring\r\n"
+            "DESCRIPTION:Bring boots\r\n"
+            "LOCATION:Dana Reed\r\n"
+            "PRIORITY:1\r\n"
+            "ORGANIZER:mailto:trainer@example.com\r\n"
+            "ATTENDEE;CN=\"Ann Lee\";ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:\r\n"
+            " mailto:ann@example.com\r\n"
+            "BEGIN:VALARM\r\n"
+            "ACTION:DISPLAY\r\n"
+            "TRIGGER:-PT20M\r\n"
+            "DESCRIPTION:HS101  Safety: Spring\r\n"
+            "END:VALARM\r\n"
+            "END:VEVENT\r\n"
+            "END:VCALENDAR\r\n";
         QCOMPARE(AppointmentWriter::toICalendar(smallEvent(), Stamp), expected);
     }
 
     void normalImportanceAndOrganizer() {
         Appointment a = smallEvent();
         a.highImportance = false;
-        a.organizerName = QStringLiteral("Miller, Jo \"JM\" <jo@example.com>");
+        a.organizer = QStringLiteral("Miller, Jo \"JM\" <jo@example.com>");
         // A stamp in another zone is written in UTC.
         const QDateTime berlin(QDate(2024, 3, 1), QTime(10, 0), Qt::OffsetFromUTC, 7200);
         const QStringList lines = unfold(AppointmentWriter::toICalendar(a, berlin));
@@ -86,9 +92,31 @@ private slots:
                  QStringList{"DTSTAMP:20240301T080000Z"});
         QCOMPARE(linesStartingWith(lines, QStringLiteral("ORGANIZER")),
                  QStringList{"ORGANIZER;CN=\"Miller, Jo JM\":mailto:jo@example.com"});
+    }
 
-        a.organizerName = QStringLiteral("Jo Miller"); // no address: nothing to write
-        QVERIFY(linesStartingWith(unfold(AppointmentWriter::toICalendar(a, Stamp)), "ORGANIZER").isEmpty());
+    // A scheduling request needs an organizer to answer to (RFC 5546); without one the file is a
+    // plain calendar entry: no METHOD, no ORGANIZER, no ATTENDEE.
+    void withoutOrganizerNoInvitation_data() {
+        QTest::addColumn<QString>("organizer");
+        QTest::newRow("none") << "";
+        QTest::newRow("a bare name") << "Jo Miller";
+        QTest::newRow("an implausible address") << "jo@example.com;ROLE=CHAIR";
+    }
+    void withoutOrganizerNoInvitation() {
+        QFETCH(QString, organizer);
+        Appointment a = smallEvent();
+        a.organizer = organizer;
+        const QStringList lines = unfold(AppointmentWriter::toICalendar(a, Stamp));
+        for (const char* property : {"METHOD", "ORGANIZER", "ATTENDEE"})
+            QVERIFY2(linesStartingWith(lines, QLatin1String(property)).isEmpty(), property);
+        QCOMPARE(linesStartingWith(lines, QStringLiteral("UID")), QStringList{"UID:E-1001@0f3a.skillory"});
+        QCOMPARE(linesStartingWith(lines, QStringLiteral("SEQUENCE")), QStringList{"SEQUENCE:2"});
+    }
+
+    void noStartIsRefused() {
+        Appointment a = smallEvent();
+        a.start = QDateTime();
+        QVERIFY_THROWS_EXCEPTION(ValueError, AppointmentWriter::toICalendar(a, Stamp));
     }
 
     void summaryHelper() {
@@ -209,72 +237,115 @@ private slots:
 
     void attendees() {
         Appointment a = smallEvent();
-        a.attendees = {QString(),
-                       QStringLiteral("   "),
-                       QStringLiteral("no address"),
-                       QStringLiteral("ann@example.com"),
-                       QStringLiteral("Bob Miller <bob@example.com>"),
-                       QStringLiteral("dora@example.com\r\nATTENDEE:mailto:evil@x"),
-                       QStringLiteral("dora@example.com\nATTENDEE:mailto:evil@x"),
-                       QStringLiteral("\"evil@x\":mailto:evil@x"),
-                       QStringLiteral("eve@example.com; fay@example.com"),
-                       QStringLiteral("gus@example.com;ROLE=CHAIR"),
-                       QStringLiteral("ANN@example.com")};
+        const QStringList entries{QString(),
+                                  QStringLiteral("   "),
+                                  QStringLiteral("no address"),
+                                  QStringLiteral("ann@example.com"),
+                                  QStringLiteral("Bob Miller <bob@example.com>"),
+                                  QStringLiteral("dora@example.com\r\nATTENDEE:mailto:evil@x"),
+                                  QStringLiteral("dora@example.com\nATTENDEE:mailto:evil@x"),
+                                  QStringLiteral("\"evil@x\":mailto:evil@x"),
+                                  QStringLiteral("eve@example.com; fay@example.com"),
+                                  QStringLiteral("gus@example.com;ROLE=CHAIR"),
+                                  QStringLiteral("ANN@example.com")};
+        a.attendees.clear();
+        for (const QString& entry : entries)
+            a.attendees.push_back({QString(), entry});
+        a.attendees.front().name = QStringLiteral("Nobody");
+        a.attendees[4].name = QStringLiteral("Bob \"B\" Miller\r\nX:y");
         const QByteArray ics = AppointmentWriter::toICalendar(a, Stamp);
-        const QString prefix = QStringLiteral("ATTENDEE;ROLE=REQ-PARTICIPANT;RSVP=TRUE:mailto:");
-        QCOMPARE(linesStartingWith(unfold(ics), QStringLiteral("ATTENDEE")),
-                 (QStringList{prefix + "ann@example.com", prefix + "bob@example.com",
-                              prefix + "eve@example.com", prefix + "fay@example.com",
-                              prefix + "gus@example.com"}));
+        const QString prefix =
+            QStringLiteral(";ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:");
+        QCOMPARE(
+            linesStartingWith(unfold(ics), QStringLiteral("ATTENDEE")),
+            (QStringList{"ATTENDEE" + prefix + "ann@example.com",
+                         "ATTENDEE;CN=\"Bob B MillerX:y\"" + prefix + "bob@example.com",
+                         "ATTENDEE" + prefix + "eve@example.com", "ATTENDEE" + prefix + "fay@example.com",
+                         "ATTENDEE" + prefix + "gus@example.com"}));
         QVERIFY(!ics.contains("evil"));
         QVERIFY(!ics.contains("CHAIR"));
     }
 
-    void allDayAndTimed_data() {
-        QTest::addColumn<QDateTime>("start");
-        QTest::addColumn<QDateTime>("end");
+    // From the event's columns to DTSTART/DTEND. An empty expectation means no such line.
+    void schedule_data() {
+        QTest::addColumn<QDateTime>("startDate");
+        QTest::addColumn<QDateTime>("endDate");
+        QTest::addColumn<QString>("startTime");
+        QTest::addColumn<QString>("endTime");
         QTest::addColumn<QString>("dtStart");
         QTest::addColumn<QString>("dtEnd");
-        const QDate d(2024, 3, 5);
-        const QTime midnight(0, 0);
+        const QDateTime d(QDate(2024, 3, 5), QTime(0, 0));
         const QString date = QStringLiteral("DTSTART;VALUE=DATE:");
         const QString dateEnd = QStringLiteral("DTEND;VALUE=DATE:");
-        QTest::newRow("one day") << QDateTime(d, midnight) << QDateTime(d, midnight) << date + "20240305"
-                                 << dateEnd + "20240306";
-        QTest::newRow("three days") << QDateTime(d, midnight) << QDateTime(d.addDays(2), midnight)
-                                    << date + "20240305" << dateEnd + "20240308";
-        QTest::newRow("leap day to March") << QDateTime(QDate(2024, 2, 28), midnight)
-                                           << QDateTime(QDate(2024, 2, 29), midnight) << date + "20240228"
-                                           << dateEnd + "20240301";
-        QTest::newRow("no end") << QDateTime(d, midnight) << QDateTime() << date + "20240305"
-                                << dateEnd + "20240306";
-        QTest::newRow("end before start") << QDateTime(d, midnight) << QDateTime(d.addDays(-2), midnight)
-                                          << date + "20240305" << dateEnd + "20240306";
-        QTest::newRow("timed") << QDateTime(d, QTime(9, 30)) << QDateTime(d, QTime(16, 0))
-                               << "DTSTART:20240305T093000" << "DTEND:20240305T160000";
-        QTest::newRow("timed over days") << QDateTime(d, QTime(13, 0)) << QDateTime(d.addDays(1), midnight)
-                                         << "DTSTART:20240305T130000" << "DTEND:20240306T000000";
-        QTest::newRow("only end has time") << QDateTime(d, midnight) << QDateTime(d, QTime(12, 0))
-                                           << "DTSTART:20240305T000000" << "DTEND:20240305T120000";
-        QTest::newRow("timed end before start") << QDateTime(d, QTime(10, 0)) << QDateTime(d, QTime(9, 0))
-                                                << "DTSTART:20240305T100000" << "DTEND:20240305T100000";
+        QTest::newRow("one day, no times") << d << d << ""
+                                           << "" << date + "20240305" << dateEnd + "20240306";
+        QTest::newRow("three days") << d << d.addDays(2) << ""
+                                    << "" << date + "20240305" << dateEnd + "20240308";
+        QTest::newRow("leap day to March")
+            << QDateTime(QDate(2024, 2, 28), QTime(0, 0)) << QDateTime(QDate(2024, 2, 29), QTime(0, 0)) << ""
+            << "" << date + "20240228" << dateEnd + "20240301";
+        QTest::newRow("no end date") << d << QDateTime() << ""
+                                     << "" << date + "20240305"
+                                     << "";
+        QTest::newRow("end date before start") << d << d.addDays(-2) << ""
+                                               << "" << date + "20240305"
+                                               << "";
+        QTest::newRow("time texts") << d << d << "9:00 AM"
+                                    << "3:30 PM"
+                                    << "DTSTART:20240305T090000"
+                                    << "DTEND:20240305T153000";
+        QTest::newRow("24-hour texts over days") << d << d.addDays(1) << "14:00"
+                                                 << "08:15"
+                                                 << "DTSTART:20240305T140000"
+                                                 << "DTEND:20240306T081500";
+        QTest::newRow("no end date, time texts") << d << QDateTime() << "9:00 AM"
+                                                 << "11:00 AM"
+                                                 << "DTSTART:20240305T090000"
+                                                 << "DTEND:20240305T110000";
+        QTest::newRow("end time equals start") << d << d << "9:00 AM"
+                                               << "9:00 AM"
+                                               << "DTSTART:20240305T090000"
+                                               << "";
+        QTest::newRow("end time before start") << d << d << "3:00 PM"
+                                               << "9:00 AM"
+                                               << "DTSTART:20240305T150000"
+                                               << "";
+        QTest::newRow("only the start time parses") << d << d << "9:00 AM"
+                                                    << "later" << date + "20240305" << dateEnd + "20240306";
+        QTest::newRow("only the end time given") << d << d.addDays(1) << ""
+                                                 << "5:00 PM" << date + "20240305" << dateEnd + "20240307";
+        QTest::newRow("midnight typed is a time") << d << d << "12:00 AM"
+                                                  << "1:00 AM"
+                                                  << "DTSTART:20240305T000000"
+                                                  << "DTEND:20240305T010000";
+        QTest::newRow("stored times win over texts")
+            << QDateTime(d.date(), QTime(8, 0)) << QDateTime(d.date(), QTime(12, 0)) << "9:00 AM"
+            << "3:30 PM"
+            << "DTSTART:20240305T080000"
+            << "DTEND:20240305T120000";
+        QTest::newRow("stored start time, end text") << QDateTime(d.date(), QTime(8, 0)) << d << ""
+                                                     << "4:00 PM"
+                                                     << "DTSTART:20240305T080000"
+                                                     << "DTEND:20240305T160000";
     }
-    void allDayAndTimed() {
-        QFETCH(QDateTime, start);
-        QFETCH(QDateTime, end);
+    void schedule() {
+        QFETCH(QDateTime, startDate);
+        QFETCH(QDateTime, endDate);
+        QFETCH(QString, startTime);
+        QFETCH(QString, endTime);
         QFETCH(QString, dtStart);
         QFETCH(QString, dtEnd);
         Appointment a = smallEvent();
-        a.start = start;
-        a.end = end;
+        AppointmentWriter::schedule(a, startDate, endDate, startTime, endTime);
         const QStringList lines = unfold(AppointmentWriter::toICalendar(a, Stamp));
         QCOMPARE(linesStartingWith(lines, QStringLiteral("DTSTART")), QStringList{dtStart});
-        QCOMPARE(linesStartingWith(lines, QStringLiteral("DTEND")), QStringList{dtEnd});
+        QCOMPARE(linesStartingWith(lines, QStringLiteral("DTEND")),
+                 dtEnd.isEmpty() ? QStringList() : QStringList{dtEnd});
     }
 
-    void combine_data() {
+    void timeOfDay_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QTime>("time"); // invalid: not a time of day
         QTest::newRow("morning") << "9:30 AM" << QTime(9, 30);
         QTest::newRow("noon") << "12:00 PM" << QTime(12, 0);
         QTest::newRow("late evening") << "11:45 PM" << QTime(23, 45);
@@ -286,57 +357,62 @@ private slots:
         QTest::newRow("dotted, padded") << "  7:00 p.m. " << QTime(19, 0);
         QTest::newRow("hour only with AM") << "9 AM" << QTime(9, 0);
         QTest::newRow("24-hour") << "14:30" << QTime(14, 30);
+        QTest::newRow("24-hour midnight") << "0:00" << QTime(0, 0);
         QTest::newRow("with seconds") << "08:15:30" << QTime(8, 15, 30);
-        QTest::newRow("empty") << "" << QTime(0, 0);
-        QTest::newRow("words") << "noon" << QTime(0, 0);
-        QTest::newRow("13 PM") << "13:00 PM" << QTime(0, 0);
-        QTest::newRow("0 AM") << "0:30 AM" << QTime(0, 0);
-        QTest::newRow("minutes too large") << "9:75 AM" << QTime(0, 0);
-        QTest::newRow("hour too large") << "25:00" << QTime(0, 0);
-        QTest::newRow("bare number") << "9" << QTime(0, 0);
-        QTest::newRow("trailing junk") << "9:30 AMX" << QTime(0, 0);
+        QTest::newRow("empty") << "" << QTime();
+        QTest::newRow("words") << "noon" << QTime();
+        QTest::newRow("13 PM") << "13:00 PM" << QTime();
+        QTest::newRow("0 AM") << "0:30 AM" << QTime();
+        QTest::newRow("minutes too large") << "9:75 AM" << QTime();
+        QTest::newRow("hour too large") << "25:00" << QTime();
+        QTest::newRow("bare number") << "9" << QTime();
+        QTest::newRow("trailing junk") << "9:30 AMX" << QTime();
     }
-    void combine() {
+    void timeOfDay() {
         QFETCH(QString, text);
         QFETCH(QTime, time);
-        const QDate date(2024, 11, 30);
-        QCOMPARE(AppointmentWriter::combine(date, text), QDateTime(date, time));
+        const std::optional<QTime> read = AppointmentWriter::timeOfDay(text);
+        QCOMPARE(read.has_value(), time.isValid());
+        if (read)
+            QCOMPARE(*read, time);
     }
 
-    void uidAndSafeName_data() {
+    // Every event number its own UID and file name, in every database its own UID.
+    void uidKeepsEveryCharacter_data() {
         QTest::addColumn<QString>("eventNo");
-        QTest::addColumn<QString>("uid");
-        QTest::newRow("number") << "1001" << "1001@skillory";
-        QTest::newRow("dashes and underscores stay") << "E-10_a" << "E-10_a@skillory";
-        QTest::newRow("others replaced") << " 10/2 a:b\u00e4 " << "10_2_a_b_@skillory";
-        QTest::newRow("empty") << "" << "event@skillory";
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("number") << "1001"
+                                << "1001";
+        QTest::newRow("dashes and underscores stay") << "E-10_a"
+                                                     << "E-10_a";
+        QTest::newRow("slash") << "EV/1"
+                               << "EV%2f1";
+        QTest::newRow("colon") << "EV:1"
+                               << "EV%3a1";
+        QTest::newRow("underscore") << "EV_1"
+                                    << "EV_1";
+        QTest::newRow("percent") << "EV%2f1"
+                                 << "EV%252f1";
+        QTest::newRow("dot and tilde") << "..~"
+                                       << "%2e%2e%7e";
+        QTest::newRow("blank and at sign") << " E@1"
+                                           << "%20E%401";
+        QTest::newRow("non-ASCII") << "\u00e41"
+                                   << "%c3%a41";
     }
-    void uidAndSafeName() {
+    void uidKeepsEveryCharacter() {
         QFETCH(QString, eventNo);
-        QFETCH(QString, uid);
-        QCOMPARE(AppointmentWriter::uidFor(eventNo), uid);
+        QFETCH(QString, encoded);
+        QCOMPARE(AppointmentWriter::encodedName(eventNo), encoded);
+        QCOMPARE(AppointmentWriter::uidFor(eventNo, QStringLiteral("ab12")), encoded + "@ab12.skillory");
     }
-
-    void sequenceCountsPerUidAndPersists() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("not/yet/there/appointments.ini"));
-        const QString odd = QStringLiteral("a=b;[c]@x"); // INI syntax inside the UID
-        {
-            AppointmentSequence sequence(path);
-            QCOMPARE(sequence.next(QStringLiteral("1001@skillory")), 0);
-            QCOMPARE(sequence.next(QStringLiteral("1001@skillory")), 1);
-            QCOMPARE(sequence.next(QStringLiteral("1002@skillory")), 0);
-            QCOMPARE(sequence.next(QStringLiteral("1001@skillory")), 2);
-            QCOMPARE(sequence.next(odd), 0);
-            QCOMPARE(sequence.next(odd), 1);
-        }
-        AppointmentSequence first(path);
-        AppointmentSequence second(path);
-        QCOMPARE(first.next(QStringLiteral("1001@skillory")), 3);
-        QCOMPARE(second.next(QStringLiteral("1001@skillory")), 4);
-        QCOMPARE(second.next(QStringLiteral("1002@skillory")), 1);
-        QCOMPARE(first.next(odd), 2);
-        QCOMPARE(first.next(QStringLiteral("1003@skillory")), 0);
+    void uidsNeverMeet() {
+        const QStringList numbers{"EV/1", "EV:1", "EV_1", "EV 1", "EV%2f1", "ev/1", "EV/1 "};
+        QSet<QString> uids;
+        for (const QString& database : {QStringLiteral("aa"), QStringLiteral("bb")})
+            for (const QString& number : numbers)
+                uids.insert(AppointmentWriter::uidFor(number, database));
+        QCOMPARE(uids.size(), 2 * numbers.size());
     }
 };
 

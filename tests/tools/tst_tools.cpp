@@ -4,6 +4,7 @@
 #include "domain/PasswordHasher.h"
 #include "settings/PasswordProtector.h"
 #include "engine/SchemaInstaller.h"
+#include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 
 #include <QProcess>
@@ -59,6 +60,27 @@ private slots:
         QVERIFY(second.err.contains(QStringLiteral("users already")));
         QVERIFY(LoginService(conn->database(), conn->dialect())
                     .signIn(QStringLiteral("Admin"), QStringLiteral("Adm'n1"), BuiltInMessages::loginWindow()));
+    }
+
+    // A database made before the later tables is complete; the tool adds those tables.
+    void createDatabaseCompletesAnOlderDatabase() {
+        TestDatabase testDb(QStringLiteral("oldertool"));
+        testDb.installSchema();
+        {
+            auto conn = testDb.connect(QStringLiteral("older"));
+            for (const TableDef& table : TableCatalogue::tables())
+                if (TableCatalogue::createdOnFirstUse(table.name))
+                    Sql::execDirect(conn->database(),
+                                    QStringLiteral("DROP TABLE ") + conn->dialect().table(table.name));
+        }
+        const Run run =
+            runTool(QStringLiteral("skillory-create-db"),
+                    {QStringLiteral("--settings"), testDb.settingsPath(), QStringLiteral("--no-admin")}, {});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.out.contains(QStringLiteral("exist already")));
+        auto conn = testDb.connect(QStringLiteral("check"));
+        QCOMPARE(SchemaInstaller::existingTables(conn->database(), conn->dialect()).size(),
+                 qsizetype(TableCatalogue::tables().size()));
     }
 
     void protectedPasswordReadsBackFromTheSettingsFile() {

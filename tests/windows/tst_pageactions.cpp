@@ -10,7 +10,9 @@
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "domain/Appointment.h"
+#include "settings/PersonalSettings.h"
 #include "widgets/AppointmentOpener.h"
+#include "windows/TEventPage.h"
 #include "lookups/Pickers.h"
 #include "lookups/TLookupDialog.h"
 #include "windows/TMainForm.h"
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QSortFilterProxyModel>
 #include <QtTest>
@@ -60,6 +63,17 @@ private:
     int note(const QString& what) {
         asked << what.trimmed();
         return 0;
+    }
+};
+
+// Stands in for the desktop's calendar client: remembers what it was given.
+class FakeOpener : public AppointmentOpener {
+public:
+    bool opens = true;
+    QStringList opened;
+    bool open(const QString& path) override {
+        opened << path;
+        return opens;
     }
 };
 
@@ -286,29 +300,47 @@ private slots:
         QVERIFY(window->dock(TMainForm::Panel::Courses)->visibleRegion().isEmpty());
     }
 
+    void appointmentInvitesTraineesWithAnAddress_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a calendar program opens it") << true;
+        QTest::newRow("nothing opens it") << false;
+    }
     void appointmentInvitesTraineesWithAnAddress() {
-        RecordPage* page = open(QStringLiteral("EventPage"));
+        QFETCH(bool, opens);
+        QTemporaryDir folder;
+        PersonalSettings::setPath(folder.filePath(QStringLiteral("personal.ini")));
+        prompt.textAnswers.push_back(QStringLiteral("trainer@example.com"));
+        FakeOpener opener;
+        opener.opens = opens;
+        auto* page = qobject_cast<TEventPage*>(open(QStringLiteral("EventPage")));
+        QVERIFY(page);
+        page->setAppointmentOpener(&opener);
+        page->setAppointmentFolder(folder.path());
         const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
         const int withAddress = Sql::scalar(db(), QStringLiteral("SELECT count(DISTINCT lower(e.EMail)) FROM dbo.TrainingEventTrainee t JOIN dbo.Employee e "
                                                                  "ON e.EmployeeNo = t.Trainee WHERE t.EventNo = ? AND e.EMail <> ''"), {eventNo}).toInt();
-        QString told;
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                told = box->text();
-                box->accept();
-            }
-        });
+        QVERIFY(withAddress > 0);
         button<QPushButton>(page, QStringLiteral("CreateAppointmentButton"))->click();
-        // Opened by a calendar program, or not (then the message names the file): it is saved either way.
-        const QString path = QDir(AppointmentOpener::defaultFolder()).filePath(AppointmentWriter::safeName(eventNo) + QStringLiteral(".ics"));
-        QVERIFY(told.isEmpty() || told.contains(QDir::toNativeSeparators(path)));
+        PersonalSettings::setPath({});
+
+        const QString path =
+            QDir(folder.path()).filePath(AppointmentWriter::encodedName(eventNo) + QStringLiteral(".ics"));
+        QCOMPARE(opener.opened, QStringList{path});
+        QStringList expected{prompt.shown.value(0)};
+        if (!opens)
+            expected << QStringLiteral(
+                            "message: No calendar program could open the invitation. It was saved as\n%1\n"
+                            "Open it with your calendar or mail program to send it.")
+                            .arg(QDir::toNativeSeparators(path));
+        QVERIFY(prompt.shown.value(0).startsWith(QStringLiteral("ask: ")));
+        QCOMPARE(prompt.shown, expected);
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         const QByteArray ics = file.readAll();
-        QCOMPARE(int(ics.count("ATTENDEE")), withAddress); // one invitation per address
+        QCOMPARE(int(ics.count("\r\nATTENDEE")), withAddress); // one invitation per address
+        QVERIFY(ics.contains("ORGANIZER:mailto:trainer@example.com"));
         QVERIFY(ics.contains("PRIORITY:1"));
-        QVERIFY(ics.contains("UID:" + AppointmentWriter::uidFor(eventNo).toUtf8()));
-        QCOMPARE(module->EventTraineeTable->currentIndex(), module->EventTraineeTable->rowCount() - 1);
+        QVERIFY(ics.contains("UID:" + AppointmentWriter::encodedName(eventNo).toUtf8() + '@'));
     }
 
     void passwordBoxStoresAHashAndNeverShowsTheStoredOne() {
