@@ -3,15 +3,10 @@
 #include "windows/Choices.h"
 #include "widgets/ActionGuard.h"
 #include "domain/TTrainingDataModule.h"
-<<<<<<< HEAD
-#include "domain/Appointment.h"
-#include "domain/CourseResourceCopy.h"
-#include "widgets/AppointmentOpener.h"
-=======
 #include "domain/AppointmentFile.h"
+#include "domain/CourseResourceCopy.h"
 #include "domain/EventAppointment.h"
 #include "engine/UserPrompt.h"
->>>>>>> wt-ical
 #include "lookups/Pickers.h"
 #include "i18n/MsgLangRes.h"
 
