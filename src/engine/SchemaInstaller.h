@@ -19,7 +19,7 @@ public:
     // already holds one of them or refuses a statement; then nothing is created.
     static void install(const QSqlDatabase& db, const SqlDialect& dialect);
 
-private:
+    // The statements that create one table and one of its indexes.
     static QString createTable(const TableDef& table, const SqlDialect& dialect);
     static QString createIndex(const TableDef& table, const IndexDef& index, const SqlDialect& dialect);
 };
