@@ -30,6 +30,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QSortFilterProxyModel>
+#include <QTabWidget>
 #include <QtTest>
 #include <functional>
 
@@ -408,8 +409,17 @@ private slots:
         const int masters = master.recordCount();
         const int before = rows.rowCount();
 
+        for (QWidget* w = view; w; w = w->parentWidget()) { // the grid in front
+            if (auto* dock = qobject_cast<QDockWidget*>(w))
+                dock->raise();
+            if (auto* tabs = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(view))
+                        tabs->setCurrentIndex(i);
+        }
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(view->isVisible());
         view->setFocus();
         view->setCurrentIndex(view->model()->index(0, 0));
         QCOMPARE(QApplication::focusWidget(), view);
