@@ -59,8 +59,9 @@ int main(int argc, char* argv[]) {
         const QStringList existing = SchemaInstaller::existingTables(database.database(), database.dialect());
         if (upgrade) {
             if (existing.size() != qsizetype(TableCatalogue::tables().size()))
-                return CommandLine::fail(QStringLiteral("The database does not hold all of the program's tables; "
-                                                        "nothing was upgraded."));
+                return CommandLine::fail(
+                    QStringLiteral("The database does not hold all of the program's tables; "
+                                   "nothing was upgraded."));
             const QStringList widened = SchemaUpgrade::run(database.database(), database.dialect());
             QTextStream out(stdout);
             if (widened.isEmpty())

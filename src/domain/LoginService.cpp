@@ -41,8 +41,8 @@ std::optional<SignedInUser> LoginService::signIn(const QString& typedUserName, c
     const QString authorityColumn = dialect_.quote(QStringLiteral("Authority"));
     QSqlQuery rights = Sql::run(db_,
                                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1, %2")
-                                    .arg(screenColumn, authorityColumn, dialect_.table(QStringLiteral("TrainingAuthority")),
-                                         userName),
+                                    .arg(screenColumn, authorityColumn,
+                                         dialect_.table(QStringLiteral("TrainingAuthority")), userName),
                                 {storedUserName});
     const QStringList screenKeys = ScreenKeys::all();
     while (rights.next()) {

@@ -48,8 +48,9 @@ void UserAdministrationRules::attach(TTrainingDataModule& dm) {
     // rename is being stored.
     auto nameBeforeEdit = std::make_shared<QString>();
     auto justRenamed = std::make_shared<QString>();
-    users->addRule(DataSet::RulePoint::BeforeEdit,
-                   [nameBeforeEdit](DataSet& row) { *nameBeforeEdit = row.text(QStringLiteral("UserName")); });
+    users->addRule(DataSet::RulePoint::BeforeEdit, [nameBeforeEdit](DataSet& row) {
+        *nameBeforeEdit = row.text(QStringLiteral("UserName"));
+    });
     users->addRule(DataSet::RulePoint::BeforePost, [nameBeforeEdit, justRenamed](DataSet& row) {
         const QString name = row.text(QStringLiteral("UserName"));
         if (row.state() == DataSet::State::Edit && name != *nameBeforeEdit)

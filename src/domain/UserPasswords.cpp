@@ -11,7 +11,9 @@ const QString User = QStringLiteral("User");
 const QString Password = QStringLiteral("Password");
 
 // 0 stands for a column without a limit.
-bool holdsHashes(int width) { return width == 0 || width >= PasswordHasher::MaxHashLength; }
+bool holdsHashes(int width) {
+    return width == 0 || width >= PasswordHasher::MaxHashLength;
+}
 } // namespace
 
 UserPasswords::UserPasswords(TTrainingDataModule& dm) : dm_(dm) {

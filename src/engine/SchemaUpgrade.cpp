@@ -20,24 +20,27 @@ int SchemaUpgrade::storedWidth(const QSqlDatabase& db, const SqlDialect& dialect
                                                         "WHERE name = ? COLLATE NOCASE"),
                                          {table, column})
                                  .toString();
-        const QRegularExpressionMatch width = QRegularExpression(QStringLiteral("\\(\\s*(\\d+)\\s*\\)")).match(type);
+        const QRegularExpressionMatch width =
+            QRegularExpression(QStringLiteral("\\(\\s*(\\d+)\\s*\\)")).match(type);
         return width.hasMatch() ? width.captured(1).toInt() : 0;
     }
     case Backend::PostgreSql:
-        return Sql::scalar(db,
-                           QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
-                                          "WHERE table_schema = 'dbo' AND table_name = ? AND column_name = ?"),
-                           {table.toLower(), column.toLower()})
+        return Sql::scalar(
+                   db,
+                   QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                  "WHERE table_schema = 'dbo' AND table_name = ? AND column_name = ?"),
+                   {table.toLower(), column.toLower()})
             .toInt();
     case Backend::SqlServer:
         break;
     }
     // -1 stands for nvarchar(max).
-    return std::max(0, Sql::scalar(db,
-                                   QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
-                                                  "WHERE TABLE_SCHEMA = 'dbo' AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
-                                   {table, column})
-                           .toInt());
+    return std::max(
+        0, Sql::scalar(db,
+                       QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                                      "WHERE TABLE_SCHEMA = 'dbo' AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                       {table, column})
+               .toInt());
 }
 
 QStringList SchemaUpgrade::run(const QSqlDatabase& db, const SqlDialect& dialect) {
@@ -75,10 +78,12 @@ void SchemaUpgrade::widen(const QSqlDatabase& db, const SqlDialect& dialect, con
     transaction.commit();
 }
 
-void SchemaUpgrade::rebuildSqliteTable(const QSqlDatabase& db, const SqlDialect& dialect, const TableDef& table) {
+void SchemaUpgrade::rebuildSqliteTable(const QSqlDatabase& db, const SqlDialect& dialect,
+                                       const TableDef& table) {
     // Only the columns both the old table and the catalogue know are carried over.
     QStringList carried;
-    QSqlQuery info = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'dbo')"), {table.name});
+    QSqlQuery info =
+        Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'dbo')"), {table.name});
     while (info.next())
         if (const ColumnDef* known = table.column(info.value(0).toString()))
             carried << dialect.quote(known->name);
@@ -87,7 +92,8 @@ void SchemaUpgrade::rebuildSqliteTable(const QSqlDatabase& db, const SqlDialect&
     const QString old = table.name + QStringLiteral("_BeforeUpgrade");
 
     WriteTransaction transaction(db, dialect);
-    Sql::execDirect(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dialect.table(table.name), dialect.quote(old)));
+    Sql::execDirect(
+        db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dialect.table(table.name), dialect.quote(old)));
     Sql::execDirect(db, SchemaInstaller::createTable(table, dialect));
     Sql::execDirect(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                             .arg(dialect.table(table.name), columns, dialect.table(old)));
@@ -105,13 +111,15 @@ QString SchemaUpgrade::sqlServerBatch() {
         const TableDef& table = TableCatalogue::get(c.table);
         const ColumnDef& column = *table.column(c.column);
         // Names from the catalogue only; -1 is nvarchar(max), which needs nothing.
-        statements << QStringLiteral("IF EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = N'dbo'\n"
-                                     "           AND TABLE_NAME = N'%1' AND COLUMN_NAME = N'%2'\n"
-                                     "           AND CHARACTER_MAXIMUM_LENGTH BETWEEN 1 AND %3)\n"
-                                     "    ALTER TABLE %4 ALTER COLUMN %5 %6 %7;")
+        statements << QStringLiteral(
+                          "IF EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = N'dbo'\n"
+                          "           AND TABLE_NAME = N'%1' AND COLUMN_NAME = N'%2'\n"
+                          "           AND CHARACTER_MAXIMUM_LENGTH BETWEEN 1 AND %3)\n"
+                          "    ALTER TABLE %4 ALTER COLUMN %5 %6 %7;")
                           .arg(table.name, column.name)
                           .arg(column.width - 1)
-                          .arg(dialect.table(table.name), dialect.quote(column.name), dialect.typeName(column),
+                          .arg(dialect.table(table.name), dialect.quote(column.name),
+                               dialect.typeName(column),
                                column.notNull ? QStringLiteral("NOT NULL") : QStringLiteral("NULL"));
     }
     return statements.join(QLatin1Char('\n'));

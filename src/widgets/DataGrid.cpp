@@ -95,7 +95,8 @@ DataGrid::ListKey DataGrid::listKey(const QKeyEvent* event) const {
     if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier)
         return ListKey::Add;
     if (event->key() == Qt::Key_Down && modifiers == Qt::NoModifier &&
-        currentIndex().row() >= model_->rowCount() - 1 && model_->dataSet()->state() != DataSet::State::Insert)
+        currentIndex().row() >= model_->rowCount() - 1 &&
+        model_->dataSet()->state() != DataSet::State::Insert)
         return ListKey::Add;
     if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier)
         return ListKey::Remove;
@@ -104,7 +105,8 @@ DataGrid::ListKey DataGrid::listKey(const QKeyEvent* event) const {
 
 bool DataGrid::event(QEvent* event) {
     // Claimed here, the keys come to keyPressEvent instead of triggering the page's actions.
-    if (event->type() == QEvent::ShortcutOverride && listKey(static_cast<QKeyEvent*>(event)) != ListKey::None) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        listKey(static_cast<QKeyEvent*>(event)) != ListKey::None) {
         event->accept();
         return true;
     }

@@ -11,7 +11,8 @@ QWidget* MessageBoxPrompt::owner() const {
 
 void MessageBoxPrompt::message(const QString& text) {
     // Plain: no icon, only OK ("Access denied!" is a notice, not a warning).
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, owner());
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    owner());
     box.exec();
 }
 

@@ -46,9 +46,10 @@ TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
     auto* rights = new QWidget(rightsGroup_);
     rights->setObjectName(QStringLiteral("RightsPanel"));
     layout->addWidget(rights, 1);
-    rightsGrid_ = addDetailGrid(rights, QStringLiteral("Rights"), module->TMAuthorityDetailTable,
-                                {{QStringLiteral("Function/Screen Name"), QStringLiteral("ScreenName"), QStringLiteral("ScreenName")},
-                                 {QStringLiteral("Authority"), QStringLiteral("Authority"), QStringLiteral("Authority")}});
+    rightsGrid_ = addDetailGrid(
+        rights, QStringLiteral("Rights"), module->TMAuthorityDetailTable,
+        {{QStringLiteral("Function/Screen Name"), QStringLiteral("ScreenName"), QStringLiteral("ScreenName")},
+         {QStringLiteral("Authority"), QStringLiteral("Authority"), QStringLiteral("Authority")}});
     content()->addStretch(1);
     addPageButtons({PageButton::List, PageButton::Help});
 }
@@ -61,7 +62,8 @@ void TUsersPage::passwordTyped() {
 void TUsersPage::setLevels(const QStringList& levels) {
     levels_ = levels;
     // A level of another language can be typed as well as picked.
-    rightsGrid_->setChoices(1, [levels] { return Choices::texts(levels); }, true);
+    const ChoiceLoader choices = [levels] { return Choices::texts(levels); };
+    rightsGrid_->setChoices(1, choices, true);
 }
 
 void TUsersPage::showAdministration(bool administrator) {

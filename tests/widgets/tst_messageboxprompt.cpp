@@ -15,7 +15,8 @@ private slots:
         QTest::addColumn<int>("buttons");
         QTest::newRow("message") << "message" << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
         QTest::newRow("warning") << "warning" << int(QMessageBox::Warning) << int(QMessageBox::Ok);
-        QTest::newRow("confirm") << "confirm" << int(QMessageBox::Warning) << int(QMessageBox::Yes | QMessageBox::No);
+        QTest::newRow("confirm") << "confirm" << int(QMessageBox::Warning)
+                                 << int(QMessageBox::Yes | QMessageBox::No);
     }
     void eachKindHasItsIconAndButtons() {
         QFETCH(QString, kind);
@@ -29,7 +30,8 @@ private slots:
             text = box->text();
             shownIcon = int(box->icon());
             shownButtons = int(box->standardButtons());
-            box->button(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok)->click();
+            box->button(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok)
+                ->click();
         });
         if (kind == QLatin1String("message"))
             prompt.message(QStringLiteral("Access denied!"));

@@ -3,11 +3,13 @@
 // themselves are tested on their own; here a scripted picker answers.
 #include "ScriptedPrompt.h"
 #include "Modal.h"
+#include "OlderSchema.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
 #include "domain/SampleDataGenerator.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "domain/Appointment.h"
@@ -31,6 +33,7 @@
 #include <QToolButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -329,6 +332,25 @@ private slots:
         users->toolbar()->action(RecordToolbar::Edit)->trigger();
         users->toolbar()->action(RecordToolbar::Post)->trigger();
         QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}), stored);
+    }
+
+    void passwordBoxSaysWhyAnOlderDatabaseCannotStoreIt() {
+        recreateWithNarrowColumn(db(), conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
+        const auto widenAgain = qScopeGuard([this] {
+            cleanup();
+            SchemaUpgrade::run(db(), conn->dialect());
+        });
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        TUsersPage* users = window->usersPage();
+        QVERIFY(module->AuthorityTable->locate(QStringLiteral("Zed")));
+        QTest::keyClicks(users->passwordBox(), QStringLiteral("N3w"));
+        QCOMPARE(prompt.shown.size(), 3); // at every keystroke, since nothing is kept
+        QVERIFY(prompt.shown.first().startsWith(QStringLiteral("warning: This database keeps only 10 characters of a password")));
+        QVERIFY(users->passwordBox()->text().isEmpty());
+        QCOMPARE(module->AuthorityTable->state(), DataSet::State::Browse);
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}),
+                 QStringLiteral("old"));
     }
 
     void aRowNeverWaitsForAnUnsavedRecord() {
