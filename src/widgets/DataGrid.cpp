@@ -117,10 +117,14 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     DataSet* dataSet = model_->dataSet();
     switch (listKey(event)) {
     case ListKey::Add:
-        // A row never waits for an unsaved record: the record is stored first.
         ActionGuard::run(this, [dataSet] {
-            if (DataSet* master = dataSet->master(); master && master->state() == DataSet::State::Insert)
-                master->post();
+            if (DataSet* master = dataSet->master()) {
+                if (master->state() != DataSet::State::Insert && master->isEmpty())
+                    return; // no record to add a row to
+                // A row never waits for an unsaved record: the record is stored first.
+                if (master->state() == DataSet::State::Insert)
+                    master->post();
+            }
             dataSet->insert();
         });
         return;

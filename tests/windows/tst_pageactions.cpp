@@ -469,6 +469,20 @@ private slots:
         QCOMPARE(master.recordCount(), masters);
     }
 
+    void aDetailGridAddsNoRowWithoutItsRecord() {
+        Sql::run(db(), QStringLiteral("DELETE FROM %1").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        DataGrid* grid = window->usersPage()->rightsGrid();
+        window->dock(TMainForm::Panel::Descriptions)->raise();
+        window->pages(TMainForm::Panel::Descriptions)->setCurrentWidget(window->usersPage());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QCOMPARE(module->TMAuthorityDetailTable->state(), DataSet::State::Browse);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
     void aTypedLevelIsStored() {
         Sql::run(db(), QStringLiteral("DELETE FROM %1 WHERE UserName = 'Robin'").arg(conn->dialect().table("User")));
         Sql::run(db(), QStringLiteral("DELETE FROM dbo.TrainingAuthority WHERE UserName = 'Robin'"));
