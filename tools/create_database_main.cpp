@@ -1,10 +1,12 @@
 // Creates the program's tables on an empty database of any backend named by
 // localsettings.dat, and its first administrator "Admin" with the right "Insert/Delete"
 // on every screen. The administrator's password is read from standard input.
+// With --upgrade it brings an existing database of an older version up to today's columns.
 #include "domain/FirstAdministrator.h"
 #include "domain/PasswordHasher.h"
 #include "settings/TrainingDatabase.h"
 #include "engine/SchemaInstaller.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 
@@ -27,12 +29,18 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption settingsOption = CommandLine::settingsOption();
     const QCommandLineOption noAdminOption(QStringLiteral("no-admin"),
                                            QStringLiteral("Create the tables only."));
+    const QCommandLineOption upgradeOption(
+        QStringLiteral("upgrade"),
+        QStringLiteral("Upgrade an existing database: widen the columns an older version made too narrow "
+                       "(the password column among them). Creates nothing."));
     parser.addOption(settingsOption);
     parser.addOption(noAdminOption);
+    parser.addOption(upgradeOption);
     parser.process(app);
+    const bool upgrade = parser.isSet(upgradeOption);
 
     QString password;
-    if (!parser.isSet(noAdminOption)) {
+    if (!upgrade && !parser.isSet(noAdminOption)) {
         password = CommandLine::readSecret("Password of the administrator \"Admin\": ");
         if (password.isEmpty() || password.size() > PasswordHasher::MaxPasswordLength)
             return CommandLine::fail(QStringLiteral("The password must have 1 to %1 characters.")
@@ -50,6 +58,24 @@ int main(int argc, char* argv[]) {
 
     try {
         const QStringList existing = SchemaInstaller::existingTables(database.database(), database.dialect());
+        if (upgrade) {
+            for (const TableDef& table : TableCatalogue::tables())
+                if (!existing.contains(table.name) && !TableCatalogue::createdOnFirstUse(table.name))
+                    return CommandLine::fail(
+                        QStringLiteral("The database does not hold all of the program's tables; "
+                                       "nothing was upgraded."));
+            // The bookkeeping tables of later versions come along with the upgrade.
+            for (const TableDef& table : TableCatalogue::tables())
+                if (TableCatalogue::createdOnFirstUse(table.name))
+                    SchemaInstaller::ensureTable(database.database(), database.dialect(), table.name);
+            const QStringList widened = SchemaUpgrade::run(database.database(), database.dialect());
+            QTextStream out(stdout);
+            if (widened.isEmpty())
+                out << "The database is up to date." << Qt::endl;
+            for (const QString& line : widened)
+                out << "Widened " << line << '.' << Qt::endl;
+            return 0;
+        }
         if (existing.isEmpty()) {
             SchemaInstaller::install(database.database(), database.dialect());
             QTextStream(stdout) << "Created " << TableCatalogue::tables().size() << " tables." << Qt::endl;

@@ -2,6 +2,7 @@
 
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
+#include "domain/UserPasswords.h"
 #include "engine/Sql.h"
 
 LoginService::LoginService(const QSqlDatabase& db, const SqlDialect& dialect) : db_(db), dialect_(dialect) {}
@@ -33,10 +34,14 @@ std::optional<SignedInUser> LoginService::signIn(const QString& typedUserName, c
         return std::nullopt;
 
     SignedInUser signedIn;
+    // The table has no row order of its own. Read in the order the Users page shows the rows
+    // (screen, then level), a user with two rows for one screen gets the same right on every
+    // backend: the one shown lower.
+    const QString screenColumn = dialect_.quote(QStringLiteral("ScreenName"));
+    const QString authorityColumn = dialect_.quote(QStringLiteral("Authority"));
     QSqlQuery rights = Sql::run(db_,
-                                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                    .arg(dialect_.quote(QStringLiteral("ScreenName")),
-                                         dialect_.quote(QStringLiteral("Authority")),
+                                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1, %2")
+                                    .arg(screenColumn, authorityColumn,
                                          dialect_.table(QStringLiteral("TrainingAuthority")), userName),
                                 {storedUserName});
     const QStringList screenKeys = ScreenKeys::all();
@@ -58,6 +63,12 @@ std::optional<SignedInUser> LoginService::signIn(const QString& typedUserName, c
 }
 
 void LoginService::upgradePlainPassword(const QString& storedUserName, const QString& plain) const {
+    if (!UserPasswords::columnHoldsHashes(db_, dialect_)) {
+        qInfo("The password of user \"%s\" stays unprotected: the database's password column is too narrow "
+              "for a hash. skillory-create-db --upgrade widens it.",
+              qUtf8Printable(storedUserName));
+        return;
+    }
     // Naming the old value too means a password changed meanwhile elsewhere is left alone.
     QSqlQuery update(db_);
     if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")

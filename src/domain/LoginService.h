@@ -18,7 +18,8 @@ public:
 
     // The signed-in user on success; nothing when the name is unknown or the password is
     // wrong. screenTexts are the login window's message texts in the current language.
-    // A plain password that matched is replaced by its hash (best effort).
+    // A plain password that matched is replaced by its hash (best effort; skipped, with a note
+    // in the log, while the database's password column is too narrow for one).
     // Throws DatabaseError when the tables cannot be read.
     std::optional<SignedInUser> signIn(const QString& typedUserName, const QString& typedPassword,
                                        const MsgLangRes& screenTexts) const;

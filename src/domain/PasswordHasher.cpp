@@ -14,6 +14,8 @@ void initSodium() {
 
 const QString Marker = QStringLiteral("$argon2id$");
 
+static_assert(PasswordHasher::MaxHashLength == crypto_pwhash_STRBYTES - 1);
+
 } // namespace
 
 void PasswordHasher::useCheapestLimitsForTests() { cheapLimits = true; }

@@ -8,6 +8,8 @@
 class PasswordHasher {
 public:
     static constexpr int MaxPasswordLength = 10;
+    // No encoded hash is longer (libsodium's crypto_pwhash_STRBYTES less its terminating zero).
+    static constexpr int MaxHashLength = 127;
 
     static QString hash(const QString& plain);
     static bool isHashed(const QString& stored);

@@ -5,6 +5,7 @@
 #include "domain/RequiredColumnsRules.h"
 #include "domain/RightsRules.h"
 #include "domain/UserAdministrationRules.h"
+#include "domain/UserPasswords.h"
 #include "engine/DatabaseError.h"
 #include "i18n/MsgLangRes.h"
 
@@ -29,6 +30,7 @@ TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialec
     DefaultValuesRules::attach(*this);
     CascadeRules::attach(*this);
     UserAdministrationRules::attach(*this);
+    userPasswords_ = std::make_unique<UserPasswords>(*this);
     attachEditingNotifications();
     for (DataSet* dataSet : dataSets_)
         dataSet->setPrompt(&prompt_);
@@ -121,6 +123,8 @@ void TTrainingDataModule::buildDataSets() {
     TMAuthorityDetailTable = makeDataSet(QStringLiteral("TMAuthorityDetailTable"), QStringLiteral("TrainingAuthority"));
     TMAuthorityDetailTable->setColumns(words("UserName ScreenName Authority"));
     TMAuthorityDetailTable->setMaster(AuthorityTable, Links{{"UserName", "UserName"}});
+    // The order the login reads them in: of two rows for one screen, the lower one counts.
+    TMAuthorityDetailTable->setOrder(words("ScreenName Authority"));
 }
 
 void TTrainingDataModule::linkDisplayColumns() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class MsgLangRes;
+class UserPasswords;
 class UserPrompt;
 struct SignedInUser;
 
@@ -71,6 +72,8 @@ public:
     UserPrompt& prompt() const { return prompt_; }
     const MsgLangRes& messages() const { return messages_; }
     const AccessRights& rights() const { return rights_; }
+    // New passwords for the rows of AuthorityTable.
+    UserPasswords& userPasswords() const { return *userPasswords_; }
     const std::vector<DataSet*>& dataSets() const { return dataSets_; }
     DataSet* dataSet(const QString& name) const;
     QSqlDatabase database() const { return db_; }
@@ -104,5 +107,6 @@ private:
     StatementQuery statementQuery_;
     std::vector<DataSet*> dataSets_;
     std::vector<std::unique_ptr<LookupTable>> lookups_;
+    std::unique_ptr<UserPasswords> userPasswords_;
     QMap<QString, QString> captions_; // "DataSet.Column" -> caption
 };

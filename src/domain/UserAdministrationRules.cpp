@@ -6,6 +6,8 @@
 #include "engine/DatabaseError.h"
 #include "engine/UserPrompt.h"
 
+#include <memory>
+
 namespace {
 QList<QVariantList> defaultRightsRows(const TTrainingDataModule& dm, const QString& userName) {
     QList<QVariantList> rows;
@@ -41,12 +43,31 @@ void UserAdministrationRules::addDefaultRights(const TTrainingDataModule& dm, co
 void UserAdministrationRules::attach(TTrainingDataModule& dm) {
     DataSet* users = dm.AuthorityTable;
     DataSet* rights = dm.TMAuthorityDetailTable;
-    // A user shown without any rights rows gets the defaults.
-    QObject::connect(users, &DataSet::currentRowChanged, &dm, [&dm, users, rights] {
-        if (users->state() != DataSet::State::Browse || users->isEmpty() || !rights->isOpen() ||
-            rights->rowCount() > 0)
+    // A user shown without any rights rows gets the defaults. A renamed user's rows keep the
+    // old name; the new name gets its defaults when it is next selected, not while its own
+    // rename is being stored.
+    auto nameBeforeEdit = std::make_shared<QString>();
+    auto justRenamed = std::make_shared<QString>();
+    users->addRule(DataSet::RulePoint::BeforeEdit, [nameBeforeEdit](DataSet& row) {
+        *nameBeforeEdit = row.text(QStringLiteral("UserName"));
+    });
+    users->addRule(DataSet::RulePoint::BeforePost, [nameBeforeEdit, justRenamed](DataSet& row) {
+        const QString name = row.text(QStringLiteral("UserName"));
+        if (row.state() == DataSet::State::Edit && name != *nameBeforeEdit)
+            *justRenamed = name;
+    });
+    QObject::connect(users, &DataSet::currentRowChanged, &dm, [&dm, users, rights, justRenamed] {
+        if (users->state() != DataSet::State::Browse || users->isEmpty() || !rights->isOpen())
             return;
-        addDefaultRights(dm, users->text(QStringLiteral("UserName")));
+        const QString name = users->text(QStringLiteral("UserName"));
+        if (!justRenamed->isEmpty()) {
+            if (name == *justRenamed)
+                return;
+            justRenamed->clear();
+        }
+        if (rights->rowCount() > 0)
+            return;
+        addDefaultRights(dm, name);
         rights->refresh();
     });
     // A new user and its default rows are stored together, or neither is.

@@ -5,8 +5,8 @@
 class TTrainingDataModule;
 
 // Users and their rights rows: a user shown without rights rows gets the five "Read only"
-// defaults; a new user is stored together with them; deleting a user asks first, keeps
-// "Admin" and takes the user's rights rows along.
+// defaults (a renamed user when next selected); a new user is stored together with them;
+// deleting a user asks first, keeps "Admin" and takes the user's rights rows along.
 namespace UserAdministrationRules {
 void attach(TTrainingDataModule& dm);
 

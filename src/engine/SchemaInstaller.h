@@ -24,8 +24,10 @@ public:
     // moment is no error. Throws DatabaseError when the table can neither be found nor made.
     static void ensureTable(const QSqlDatabase& db, const SqlDialect& dialect, const QString& tableName);
 
-private:
-    static bool tableExists(const QSqlDatabase& db, const SqlDialect& dialect, const QString& tableName);
+    // The statements that create one table and one of its indexes.
     static QString createTable(const TableDef& table, const SqlDialect& dialect);
     static QString createIndex(const TableDef& table, const IndexDef& index, const SqlDialect& dialect);
+
+private:
+    static bool tableExists(const QSqlDatabase& db, const SqlDialect& dialect, const QString& tableName);
 };

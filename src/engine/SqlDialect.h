@@ -23,6 +23,8 @@ public:
     QString table(const QString& tableName) const;
 
     QString columnDefinition(const ColumnDef& column, bool soleIdentityKey) const;
+    // The column's type as the backend declares it ("varchar(50)").
+    QString typeName(const ColumnDef& column) const;
     QString beginWriteTransaction() const;
     QString commitTransaction() const;
     QString rollbackTransaction() const;
@@ -46,7 +48,6 @@ public:
 
 private:
     explicit SqlDialect(Backend backend) : backend_(backend) {}
-    QString typeName(const ColumnDef& column) const;
 
     Backend backend_;
 };

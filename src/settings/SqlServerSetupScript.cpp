@@ -1,5 +1,7 @@
 #include "settings/SqlServerSetupScript.h"
 
+#include "engine/SchemaUpgrade.h"
+
 namespace SqlServerSetupScript {
 
 QStringList candidateFolders() {
@@ -104,6 +106,8 @@ QString build(const QString& loginName, const QString& password) {
     for (const QString& folder : candidateFolders())
         batches << attachBatch(folder);
     batches << QStringLiteral("USE [Document];");
+    // A database attached from an older installation gets today's column widths.
+    batches << SchemaUpgrade::sqlServerBatch();
     const QStringList options = databaseOptions();
     batches << createLoginBatch(loginName, password, options.first());
     for (qsizetype i = 1; i < options.size(); ++i)

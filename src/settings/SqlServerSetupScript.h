@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The setup script that attaches the training database "Document" to a local SQL Server
-// instance and gives the program's login access to it. A pure function of its inputs,
+// instance, widens the columns an older database holds too narrow, and gives the program's
+// login access to it. A pure function of its inputs,
 // so its text can be checked without a server.
 namespace SqlServerSetupScript {
 

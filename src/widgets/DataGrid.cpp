@@ -7,8 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-ChoiceDelegate::ChoiceDelegate(ChoiceLoader loader, QObject* parent)
-    : QStyledItemDelegate(parent), loader_(std::move(loader)) {}
+ChoiceDelegate::ChoiceDelegate(ChoiceLoader loader, bool open, QObject* parent)
+    : QStyledItemDelegate(parent), loader_(std::move(loader)), open_(open) {}
 
 const ChoiceList& ChoiceDelegate::choices() const {
     if (!loaded_) {
@@ -21,6 +21,8 @@ const ChoiceList& ChoiceDelegate::choices() const {
 QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("choiceEditor"));
+    combo->setEditable(open_);
+    combo->setInsertPolicy(QComboBox::NoInsert);
     for (const auto& [text, key] : choices())
         combo->addItem(text, key);
     return combo;
@@ -28,13 +30,23 @@ QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 
 void ChoiceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* combo = static_cast<QComboBox*>(editor);
-    combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole)));
+    const QVariant value = index.data(Qt::EditRole);
+    combo->setCurrentIndex(combo->findData(value));
+    if (open_ && combo->currentIndex() < 0)
+        combo->setEditText(value.toString()); // a value of its own, not one of the choices
 }
 
 void ChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     auto* combo = static_cast<QComboBox*>(editor);
-    if (combo->currentIndex() >= 0 && combo->currentData() != index.data(Qt::EditRole))
-        model->setData(index, combo->currentData(), Qt::EditRole);
+    QVariant value;
+    if (open_) {
+        const int choice = combo->findText(combo->currentText(), Qt::MatchExactly);
+        value = choice >= 0 ? combo->itemData(choice) : QVariant(combo->currentText());
+    } else if (combo->currentIndex() >= 0) {
+        value = combo->currentData();
+    }
+    if (value.isValid() && value != index.data(Qt::EditRole))
+        model->setData(index, value, Qt::EditRole);
 }
 
 DataGrid::DataGrid(DataSetModel* model, QWidget* parent) : QTableView(parent), model_(model) {
@@ -63,8 +75,8 @@ DataGrid::DataGrid(DataSetModel* model, QWidget* parent) : QTableView(parent), m
     followDataSet();
 }
 
-void DataGrid::setChoices(int column, ChoiceLoader loader) {
-    setItemDelegateForColumn(column, new ChoiceDelegate(std::move(loader), this));
+void DataGrid::setChoices(int column, ChoiceLoader loader, bool open) {
+    setItemDelegateForColumn(column, new ChoiceDelegate(std::move(loader), open, this));
 }
 
 void DataGrid::followDataSet() {
@@ -76,25 +88,51 @@ void DataGrid::followDataSet() {
     setCurrentIndex(model_->index(row, column_)); // rows are selected whole
 }
 
+DataGrid::ListKey DataGrid::listKey(const QKeyEvent* event) const {
+    if (state() == QAbstractItemView::EditingState)
+        return ListKey::None; // the cell editor has the keys
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier)
+        return ListKey::Add;
+    if (event->key() == Qt::Key_Down && modifiers == Qt::NoModifier &&
+        currentIndex().row() >= model_->rowCount() - 1 &&
+        model_->dataSet()->state() != DataSet::State::Insert)
+        return ListKey::Add;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier)
+        return ListKey::Remove;
+    return ListKey::None;
+}
+
+bool DataGrid::event(QEvent* event) {
+    // Claimed here, the keys come to keyPressEvent instead of triggering the page's actions.
+    if (event->type() == QEvent::ShortcutOverride &&
+        listKey(static_cast<QKeyEvent*>(event)) != ListKey::None) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event) {
     DataSet* dataSet = model_->dataSet();
-    if (listEditing_ && state() != QAbstractItemView::EditingState) {
-        const bool atLastRow = currentIndex().row() >= model_->rowCount() - 1;
-        const bool add = event->key() == Qt::Key_Insert ||
-                         (event->key() == Qt::Key_Down && atLastRow && dataSet->state() != DataSet::State::Insert);
-        if (add) {
-            // A row never waits for an unsaved record: the record is stored first.
-            ActionGuard::run(this, [dataSet] {
-                if (DataSet* master = dataSet->master(); master && master->state() == DataSet::State::Insert)
+    switch (listKey(event)) {
+    case ListKey::Add:
+        ActionGuard::run(this, [dataSet] {
+            if (DataSet* master = dataSet->master()) {
+                if (master->state() != DataSet::State::Insert && master->isEmpty())
+                    return; // no record to add a row to
+                // A row never waits for an unsaved record: the record is stored first.
+                if (master->state() == DataSet::State::Insert)
                     master->post();
-                dataSet->insert();
-            });
-            return;
-        }
-        if (event->key() == Qt::Key_Delete && event->modifiers() & Qt::ControlModifier) {
-            ActionGuard::run(this, [dataSet] { dataSet->remove(); });
-            return;
-        }
+            }
+            dataSet->insert();
+        });
+        return;
+    case ListKey::Remove:
+        ActionGuard::run(this, [dataSet] { dataSet->remove(); });
+        return;
+    case ListKey::None:
+        break;
     }
     QTableView::keyPressEvent(event);
 }

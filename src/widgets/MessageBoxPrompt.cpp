@@ -12,7 +12,10 @@ QWidget* MessageBoxPrompt::owner() const {
 }
 
 void MessageBoxPrompt::message(const QString& text) {
-    QMessageBox::information(owner(), QApplication::applicationDisplayName(), text);
+    // Plain: no icon, only OK ("Access denied!" is a notice, not a warning).
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    owner());
+    box.exec();
 }
 
 void MessageBoxPrompt::warning(const QString& text) {

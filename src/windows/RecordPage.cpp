@@ -299,6 +299,13 @@ bool RecordPage::commitFields() {
     return true;
 }
 
+void RecordPage::lockOut() {
+    toolbar_->disableForGood();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != toolbar_)
+            child->setEnabled(false); // and with it every editor, grid and button inside
+}
+
 void RecordPage::takeOver(QAbstractButton* button) {
     // The "comes in a later version" notice goes; the real action replaces it.
     QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);

@@ -73,6 +73,11 @@ public:
     // Connects the "?" buttons, "List" and the page's own actions to the pickers.
     virtual void connectActions(Pickers* pickers);
 
+    // For a page the user may not use: its record actions and everything below its toolbar
+    // are disabled for good, so neither a click nor a key reaches them.
+    void lockOut();
+    bool isLockedOut() const { return toolbar_->isDisabledForGood(); }
+
 protected:
     QVBoxLayout* content() const { return content_; }
     // Adds the page's buttons in this order; until an action is connected to one, pressing

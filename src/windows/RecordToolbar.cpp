@@ -71,7 +71,17 @@ QAction* RecordToolbar::addButton(const QString& name, const QString& text, cons
     return action;
 }
 
+void RecordToolbar::disableForGood() {
+    disabledForGood_ = true;
+    updateActions();
+}
+
 void RecordToolbar::updateActions() {
+    if (disabledForGood_) {
+        for (QAction* action : actions_)
+            action->setEnabled(false);
+        return;
+    }
     const bool open = dataSet_ && dataSet_->isOpen();
     const bool editing = open && dataSet_->isEditing();
     const bool empty = !open || dataSet_->isEmpty();

@@ -9,7 +9,8 @@ class QAction;
 
 // The ten record actions on one data set, each enabled only when it applies, followed by
 // the page's own buttons. Rights never disable anything here: a refused action ends in the
-// data layer's "Access denied!".
+// data layer's "Access denied!". Only a page the user may not use at all has its actions
+// disabled for good, so that no key reaches them.
 class RecordToolbar : public QToolBar {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ public:
     // returning false stops the action.
     void setBeforeAction(std::function<bool()> check) { beforeAction_ = std::move(check); }
     void updateActions();
+    // Disables the ten record actions for the rest of the toolbar's life.
+    void disableForGood();
+    bool isDisabledForGood() const { return disabledForGood_; }
 
 private:
     void trigger(Action which);
@@ -32,4 +36,5 @@ private:
     QPointer<DataSet> dataSet_;
     QAction* actions_[ActionCount] = {};
     std::function<bool()> beforeAction_;
+    bool disabledForGood_ = false;
 };

@@ -158,19 +158,25 @@ void TMainForm::FormCreate() {
         module_->RequestTable->last();
         module_->EventTable->last();
     });
-    if (user_.UserName == QLatin1String("Admin"))
+    if (user_.importsEmployees())
         if (RecordPage* employee = recordPage(QStringLiteral("EmployeePage")))
             employee->pageButton(RecordPage::PageButton::Import)->setEnabled(true);
 
     // The built-in English "None": the language is loaded only when the window shows.
     const QString none = messages_.text(LevelKeys::None);
     const auto hidden = [&](const QString& key) { return user_.right(key) == none; };
+    // A hidden page is locked as well: hiding alone would leave its keys to whatever shows it.
+    const auto hideTabs = [](QTabWidget* area) {
+        for (int i = 0; i < area->count(); ++i) {
+            area->setTabVisible(i, false);
+            if (auto* page = qobject_cast<RecordPage*>(area->widget(i)))
+                page->lockOut();
+        }
+    };
     if (hidden(ScreenKeys::TrainingRequests))
-        for (int i = 0; i < pages(Panel::Requests)->count(); ++i)
-            pages(Panel::Requests)->setTabVisible(i, false);
+        hideTabs(pages(Panel::Requests));
     if (hidden(ScreenKeys::TrainingEvents))
-        for (int i = 0; i < pages(Panel::TrainingEvents)->count(); ++i)
-            pages(Panel::TrainingEvents)->setTabVisible(i, false);
+        hideTabs(pages(Panel::TrainingEvents));
     for (auto [key, panel] : {std::pair{ScreenKeys::Courses, Panel::Courses}, std::pair{ScreenKeys::Employee, Panel::Employee},
                               std::pair{ScreenKeys::Descriptions, Panel::Descriptions}}) {
         if (!hidden(key))
@@ -184,7 +190,8 @@ void TMainForm::FormCreate() {
         dock(panel)->setWidget(empty);
         delete area;
     }
-    dock(Panel::Quiz)->hide(); // the quiz panel is not shown to anybody
+    dock(Panel::Quiz)->hide(); // the quiz panel is not shown to anybody, nor used
+    hideTabs(pages(Panel::Quiz));
     dock(Panel::TrainingEvents)->raise();
 }
 
@@ -209,7 +216,7 @@ void TMainForm::FormShow() {
         for (const QString& key : LevelKeys::all())
             levels << messages_.text(key);
         users->setLevels(levels);
-        users->showAdministration(user_.UserName == QLatin1String("Admin") || user_.UserName == QLatin1String("admin"));
+        users->showAdministration(user_.administersUsers());
     }
     // Languages other than English are loaded here once they are available.
     module_->markOverdueEventsDelayed(QDate::currentDate());

@@ -4,18 +4,18 @@
 #include "widgets/ActionGuard.h"
 #include "domain/PasswordHasher.h"
 #include "domain/TTrainingDataModule.h"
+#include "domain/UserPasswords.h"
 #include "lookups/Pickers.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
     : RecordPage(QStringLiteral("UsersPage"), QStringLiteral("Users"), module->AuthorityTable, parent),
-      users_(module->AuthorityTable) {
+      users_(module->AuthorityTable), passwords_(module->userPasswords()) {
     rightsGroup_ = addGroup(QStringLiteral("UserRightsGroup"), QStringLiteral("User Rights"));
     auto* layout = new QVBoxLayout(rightsGroup_);
     addFields(rightsGroup_, {{"UserName", "User Name", "UserName"}}, 1);
@@ -38,11 +38,6 @@ TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
         if (state == DataSet::State::Browse)
             password_->clear();
     });
-    // The rule outlives the page when rights remove the page area.
-    users_->addRule(DataSet::RulePoint::BeforePost, [box = QPointer<QLineEdit>(password_)](DataSet& users) {
-        if (box && !box->text().isEmpty())
-            users.assignValue(QStringLiteral("Password"), PasswordHasher::hash(box->text()));
-    });
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(passwordLabel);
     passwordRow->addWidget(password_, 1);
@@ -51,31 +46,31 @@ TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
     auto* rights = new QWidget(rightsGroup_);
     rights->setObjectName(QStringLiteral("RightsPanel"));
     layout->addWidget(rights, 1);
-    rightsGrid_ = addDetailGrid(rights, QStringLiteral("Rights"), module->TMAuthorityDetailTable,
-                                {{QStringLiteral("Function/Screen Name"), QStringLiteral("ScreenName"), QStringLiteral("ScreenName")},
-                                 {QStringLiteral("Authority"), QStringLiteral("Authority"), QStringLiteral("Authority")}});
-    // The rights grid is edited like a list: Insert or moving below the last row adds a row,
-    // Ctrl+Delete removes one without a question, a changed row is stored on leaving it.
-    rightsGrid_->setListEditing(true);
+    rightsGrid_ = addDetailGrid(
+        rights, QStringLiteral("Rights"), module->TMAuthorityDetailTable,
+        {{QStringLiteral("Function/Screen Name"), QStringLiteral("ScreenName"), QStringLiteral("ScreenName")},
+         {QStringLiteral("Authority"), QStringLiteral("Authority"), QStringLiteral("Authority")}});
     content()->addStretch(1);
     addPageButtons({PageButton::List, PageButton::Help});
 }
 
 void TUsersPage::passwordTyped() {
-    // The row counts as changed from the first keystroke, so moving away stores the password
-    // rather than dropping it; the value itself is hashed only when the row is stored.
-    if (!ActionGuard::run(this, [this] { users_->assignValue(QStringLiteral("Password"), users_->value(QStringLiteral("Password"))); }))
+    if (!ActionGuard::run(this, [this] { passwords_.setPending(password_->text()); }))
         password_->clear();
 }
 
 void TUsersPage::setLevels(const QStringList& levels) {
     levels_ = levels;
-    rightsGrid_->setChoices(1, [levels] { return Choices::texts(levels); });
+    // A level of another language can be typed as well as picked.
+    const ChoiceLoader choices = [levels] { return Choices::texts(levels); };
+    rightsGrid_->setChoices(1, choices, true);
 }
 
-void TUsersPage::showAdministration(bool visible) {
-    toolbar()->setVisible(visible);
-    rightsGroup_->setVisible(visible);
+void TUsersPage::showAdministration(bool administrator) {
+    toolbar()->setVisible(administrator);
+    rightsGroup_->setVisible(administrator);
+    if (!administrator)
+        lockOut();
 }
 
 void TUsersPage::connectActions(Pickers* pickers) {

@@ -1,9 +1,12 @@
 // The data layer on a real database of the run's backend: data sets, rules, rights,
 // cascades and what happens when two workstations change the same row.
 #include "ScriptedPrompt.h"
+#include "OlderSchema.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
+#include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
+#include "domain/UserPasswords.h"
 #include "engine/Abort.h"
 #include "engine/Sql.h"
 #include "domain/TTrainingDataModule.h"
@@ -543,11 +546,18 @@ private slots:
         users.post();
         QVERIFY(rightsOf(QString(30, QLatin1Char('L'))).isEmpty());
 
-        // Renaming leaves the rows under the old name.
+        // Renaming leaves the rows under the old name; the new name gets its defaults when it
+        // is next selected, not while the rename is stored.
         QVERIFY(users.locate(QStringLiteral("Newcomer")));
         users.setValue(QStringLiteral("UserName"), QStringLiteral("Renamed"));
         users.post();
+        QCOMPARE(users.text(QStringLiteral("UserName")), QStringLiteral("Renamed"));
         QCOMPARE(rightsOf(QStringLiteral("Newcomer")).size(), 5);
+        QVERIFY(rightsOf(QStringLiteral("Renamed")).isEmpty());
+        QCOMPARE(dm->TMAuthorityDetailTable->rowCount(), 0);
+        users.first();
+        QVERIFY(users.locate(QStringLiteral("Renamed")));
+        QCOMPARE(rightsOf(QStringLiteral("Renamed")), defaults);
 
         // Deleting: No keeps everything; "Admin" stays silently; others go with their rows.
         QVERIFY(users.locate(QStringLiteral("O'Neil")));
@@ -567,6 +577,66 @@ private slots:
         QVERIFY(users.locate(QStringLiteral("admin")));
         users.remove();
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'admin'").arg(conn->dialect().table("User"))), 0);
+    }
+
+    void newPasswordsAreStoredHashedWithTheirRow() {
+        PasswordHasher::useCheapestLimitsForTests();
+        const auto storedPassword = [&](const char* name) {
+            return Sql::scalar(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = ?").arg(conn->dialect().table("User")),
+                               {QString::fromLatin1(name)})
+                .toString();
+        };
+        for (const char* name : {"Yara", "Zed"})
+            Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES (?, 'old')").arg(conn->dialect().table("User")),
+                     {QString::fromLatin1(name)});
+        auto dm = module(user);
+        DataSet& users = *dm->AuthorityTable;
+        UserPasswords& passwords = dm->userPasswords();
+        QVERIFY(passwords.canStoreHashes());
+
+        // Typed, then cancelled or left unstored for another row: the stored one stays.
+        QVERIFY(users.locate(QStringLiteral("Zed")));
+        passwords.setPending(QStringLiteral("N3w'pw"));
+        QCOMPARE(users.state(), DataSet::State::Edit); // changed from the first keystroke
+        users.cancel();
+        QVERIFY(!passwords.hasPending());
+        users.edit();
+        users.post();
+        QCOMPARE(storedPassword("Zed"), QStringLiteral("old"));
+
+        // Typed and stored: the hash goes in, never the text.
+        passwords.setPending(QStringLiteral("N3w'pw"));
+        users.post();
+        QVERIFY(PasswordHasher::isHashed(storedPassword("Zed")));
+        QVERIFY(PasswordHasher::matches(storedPassword("Zed"), QStringLiteral("N3w'pw")));
+        QCOMPARE(storedPassword("Yara"), QStringLiteral("old"));
+
+        // A new user's password is stored with the new row.
+        users.insert();
+        users.setValue(QStringLiteral("UserName"), QStringLiteral("Xena"));
+        passwords.setPending(QStringLiteral("x1"));
+        users.post();
+        QVERIFY(PasswordHasher::matches(storedPassword("Xena"), QStringLiteral("x1")));
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void narrowPasswordColumnRefusesNewPasswordsAndSaysWhy() {
+        recreateWithNarrowColumn(db(), conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        auto dm = module(user);
+        UserPasswords& passwords = dm->userPasswords();
+        QVERIFY(!passwords.canStoreHashes());
+        QVERIFY(dm->AuthorityTable->locate(QStringLiteral("Zed")));
+        QVERIFY_THROWS_EXCEPTION(Abort, passwords.setPending(QStringLiteral("N3w")));
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("warning: ") + UserPasswords::narrowColumnMessage(10)});
+        QVERIFY(prompt.shown.first().contains(QStringLiteral("only 10 characters")));
+        QCOMPARE(dm->AuthorityTable->state(), DataSet::State::Browse);
+        QVERIFY(!passwords.hasPending());
+        // The rest of the row can still be changed.
+        passwords.setPending(QString());
+        dm->AuthorityTable->post();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Password FROM %1").arg(conn->dialect().table("User"))).toString(),
+                 QStringLiteral("old"));
     }
 
     void mastersWalkTheWholeTableInKeyOrder() {

@@ -1,9 +1,11 @@
 // Signing in against dbo.User and collecting the rights rows, on the run's backend.
+#include "OlderSchema.h"
 #include "TestDatabase.h"
 #include "domain/FirstAdministrator.h"
 #include "domain/LoginService.h"
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 
@@ -99,8 +101,10 @@ private slots:
         addUser(QStringLiteral("Ann"), QStringLiteral("pw"));
         addUser(QStringLiteral("Bob"), QStringLiteral("pw"));
         addRight(QStringLiteral("Ann"), QStringLiteral("Training Events"), QStringLiteral("Insert"));
+        // Of two rows for one screen the one later in screen and level order wins, whichever
+        // was stored first.
+        addRight(QStringLiteral("Ann"), QStringLiteral("Courses"), QStringLiteral("Update"));
         addRight(QStringLiteral("Ann"), QStringLiteral("Courses"), QStringLiteral("Read only"));
-        addRight(QStringLiteral("Ann"), QStringLiteral("Courses"), QStringLiteral("Update")); // later row wins
         addRight(QStringLiteral("Ann"), QStringLiteral("Kurse"), QStringLiteral("Insert/Delete")); // other language
         addRight(QStringLiteral("Ann"), QStringLiteral("employee"), QStringLiteral("Insert/Delete")); // other case
         addRight(QStringLiteral("Ann"), QStringLiteral("Quiz"), QStringLiteral("None"));
@@ -147,6 +151,30 @@ private slots:
         addUser(QStringLiteral("Other"), QStringLiteral("Keep"));
         QVERIFY(!signIn(QStringLiteral("Other"), QStringLiteral("wrong")));
         QCOMPARE(storedPassword(QStringLiteral("Other")), QStringLiteral("Keep"));
+    }
+
+    void narrowPasswordColumnKeepsPlainPasswordsUntilUpgraded() {
+        recreateWithNarrowColumn(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
+        QCOMPARE(SchemaUpgrade::storedWidth(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password")), 10);
+        addUser(QStringLiteral("Old"), QStringLiteral("Plain1"));
+        addRight(QStringLiteral("Old"), QStringLiteral("Courses"), QStringLiteral("Update"));
+        // Signs in, keeps the plain value and says why in the log, without the password.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^(?!.*Plain1).*\"Old\".*too narrow")));
+        const auto old = signIn(QStringLiteral("Old"), QStringLiteral("Plain1"));
+        QVERIFY(old);
+        QCOMPARE(old->right(ScreenKeys::Courses), QStringLiteral("Update"));
+        QCOMPARE(storedPassword(QStringLiteral("Old")), QStringLiteral("Plain1"));
+
+        // The upgrade widens the column and keeps the rows; the next sign-in stores the hash.
+        QCOMPARE(SchemaUpgrade::run(db(), dialect()),
+                 QStringList{QStringLiteral("dbo.User.Password: 10 -> 255 characters")});
+        QCOMPARE(SchemaUpgrade::storedWidth(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password")), 255);
+        QVERIFY(SchemaUpgrade::run(db(), dialect()).isEmpty());
+        QVERIFY(signIn(QStringLiteral("Old"), QStringLiteral("Plain1")));
+        QVERIFY(PasswordHasher::isHashed(storedPassword(QStringLiteral("Old"))));
+        QVERIFY(signIn(QStringLiteral("Old"), QStringLiteral("Plain1")));
+        addUser(QStringLiteral("Long"), QString(255, QLatin1Char('p')));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, addUser(QStringLiteral("Longer"), QString(256, QLatin1Char('p'))));
     }
 
     void firstAdministratorHasEveryRight() {

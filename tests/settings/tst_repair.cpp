@@ -59,8 +59,14 @@ private slots:
             QVERIFY(batches[i].contains(QStringLiteral("FOR ATTACH")));
         }
         QCOMPARE(batches[13], QStringLiteral("USE [Document];"));
-        QVERIFY(batches[14].contains(QStringLiteral("CREATE LOGIN")));
-        QVERIFY(batches[14].endsWith(QStringLiteral("SET AUTO_CLOSE OFF;")));
+        // An older database holds ten characters of a password, too few for its hash.
+        QCOMPARE(batches[14],
+                 QStringLiteral("IF EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = N'dbo'\n"
+                                "           AND TABLE_NAME = N'User' AND COLUMN_NAME = N'Password'\n"
+                                "           AND CHARACTER_MAXIMUM_LENGTH BETWEEN 1 AND 254)\n"
+                                "    ALTER TABLE dbo.[User] ALTER COLUMN [Password] nvarchar(255) NULL;"));
+        QVERIFY(batches[15].contains(QStringLiteral("CREATE LOGIN")));
+        QVERIFY(batches[15].endsWith(QStringLiteral("SET AUTO_CLOSE OFF;")));
 
         const QStringList options{"RECOVERY FULL", "RECOVERY FULL", "PAGE_VERIFY TORN_PAGE_DETECTION", "READ_WRITE",
                                   "MULTI_USER", "MULTI_USER", "AUTO_SHRINK OFF", "ANSI_NULL_DEFAULT OFF",
@@ -69,8 +75,8 @@ private slots:
                                   "ANSI_WARNINGS OFF", "AUTO_CREATE_STATISTICS ON", "AUTO_UPDATE_STATISTICS ON",
                                   "DB_CHAINING OFF"};
         for (int i = 0; i < options.size(); ++i)
-            QCOMPARE(batches[15 + i], QStringLiteral("ALTER DATABASE [Document] SET %1;").arg(options[i]));
-        const int afterOptions = 15 + int(options.size());
+            QCOMPARE(batches[16 + i], QStringLiteral("ALTER DATABASE [Document] SET %1;").arg(options[i]));
+        const int afterOptions = 16 + int(options.size());
         QVERIFY(batches[afterOptions].startsWith(QStringLiteral("USE [Document];\n")));
         QVERIFY(batches[afterOptions].contains(QStringLiteral("CREATE LOGIN")));
         QVERIFY(batches[afterOptions + 1].contains(QStringLiteral("CREATE USER")));

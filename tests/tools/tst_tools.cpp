@@ -1,9 +1,11 @@
 // The command-line tools an administrator uses to set up a database.
+#include "OlderSchema.h"
 #include "TestDatabase.h"
 #include "domain/LoginService.h"
 #include "domain/PasswordHasher.h"
 #include "settings/PasswordProtector.h"
 #include "engine/SchemaInstaller.h"
+#include "engine/SchemaUpgrade.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 
@@ -81,6 +83,42 @@ private slots:
         auto conn = testDb.connect(QStringLiteral("check"));
         QCOMPARE(SchemaInstaller::existingTables(conn->database(), conn->dialect()).size(),
                  qsizetype(TableCatalogue::tables().size()));
+    }
+
+    void upgradeWidensTheOlderPasswordColumn() {
+        PasswordHasher::useCheapestLimitsForTests();
+        TestDatabase testDb(QStringLiteral("upgrade"));
+        const QStringList args{QStringLiteral("--settings"), testDb.settingsPath(), QStringLiteral("--upgrade")};
+        const Run empty = runTool(QStringLiteral("skillory-create-db"), args, {});
+        QVERIFY(empty.exitCode != 0);
+        QVERIFY(empty.err.contains(QStringLiteral("nothing was upgraded")));
+
+        testDb.installSchema();
+        auto conn = testDb.connect(QStringLiteral("check"));
+        const QSqlDatabase db = conn->database();
+        recreateWithNarrowColumn(db, conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
+        // An older database also lacks the bookkeeping tables that came later.
+        for (const TableDef& table : TableCatalogue::tables())
+            if (TableCatalogue::createdOnFirstUse(table.name))
+                Sql::execDirect(db, QStringLiteral("DROP TABLE ") + conn->dialect().table(table.name));
+        Sql::run(db, QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Old', 'Plain1')").arg(conn->dialect().table("User")));
+        Sql::run(db, QStringLiteral("INSERT INTO dbo.TrainingAuthority (UserName, ScreenName, Authority) VALUES ('Old', 'Courses', 'Update')"));
+
+        const Run upgrade = runTool(QStringLiteral("skillory-create-db"), args, {});
+        QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
+        QCOMPARE(upgrade.out.trimmed(), QStringLiteral("Widened dbo.User.Password: 10 -> 255 characters."));
+        QCOMPARE(SchemaUpgrade::storedWidth(db, conn->dialect(), QStringLiteral("User"), QStringLiteral("Password")), 255);
+        QCOMPARE(SchemaInstaller::existingTables(db, conn->dialect()).size(), qsizetype(TableCatalogue::tables().size()));
+        const auto old = LoginService(db, conn->dialect())
+                             .signIn(QStringLiteral("Old"), QStringLiteral("Plain1"), BuiltInMessages::loginWindow());
+        QVERIFY(old);
+        QCOMPARE(old->right(QStringLiteral("StrAuthCourses")), QStringLiteral("Update"));
+        QVERIFY(PasswordHasher::isHashed(
+            Sql::scalar(db, QStringLiteral("SELECT Password FROM %1").arg(conn->dialect().table("User"))).toString()));
+
+        const Run again = runTool(QStringLiteral("skillory-create-db"), args, {});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QCOMPARE(again.out.trimmed(), QStringLiteral("The database is up to date."));
     }
 
     void protectedPasswordReadsBackFromTheSettingsFile() {

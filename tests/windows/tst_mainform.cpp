@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -238,6 +239,80 @@ private slots:
         QCOMPARE(users->rightsGroup()->isVisibleTo(users), administration);
         QCOMPARE(users->toolbar()->isVisibleTo(users), administration);
         QCOMPARE(users->levels(), (QStringList{"None", "Read only", "Insert", "Update", "Insert/Delete"}));
+    }
+
+    // Keys pressed where the user clicked into the Users page: only an administrator's reach it.
+    void userAdministrationIsOutOfReachOfOthers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("Read only user") << "Reader" << false;
+        QTest::newRow("Insert/Delete user") << "Boss" << false;
+        QTest::newRow("administrator") << "admin" << true;
+    }
+    void userAdministrationIsOutOfReachOfOthers() {
+        QFETCH(QString, name);
+        QFETCH(bool, reaches);
+        const QString users = conn->dialect().table(QStringLiteral("User"));
+        Sql::run(conn->database(), QStringLiteral("DELETE FROM %1").arg(users));
+        for (const char* user : {"Amy", "Ben", "Cid", "Dee"})
+            Sql::run(conn->database(), QStringLiteral("INSERT INTO %1 (UserName) VALUES (?)").arg(users), {QString::fromLatin1(user)});
+        const auto userCount = [&] { return Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM %1").arg(users)).toInt(); };
+
+        TMainForm& form = open(userWith(name, name == QLatin1String("Reader") ? QStringLiteral("Read only") : QStringLiteral("Insert/Delete")));
+        TUsersPage* page = form.usersPage();
+        form.dock(TMainForm::Panel::Descriptions)->raise();
+        form.pages(TMainForm::Panel::Descriptions)->setCurrentWidget(page);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("UsersPageScroll"));
+        QTest::mouseClick(scroll->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : static_cast<QWidget*>(&form), Qt::Key(key), modifiers);
+        };
+        DataSet& rows = *module->AuthorityTable;
+        QCOMPARE(rows.text(QStringLiteral("UserName")), QStringLiteral("Amy"));
+        press(Qt::Key_PageDown);
+        press(Qt::Key_PageDown);
+        QCOMPARE(rows.text(QStringLiteral("UserName")), reaches ? QStringLiteral("Cid") : QStringLiteral("Amy"));
+        press(Qt::Key_Delete, Qt::ControlModifier); // the scripted prompt answers Yes
+        QCOMPARE(userCount(), reaches ? 3 : 4);
+        for (int key : {int(Qt::Key_Insert), int(Qt::Key_F2)}) {
+            press(key);
+            QCOMPARE(rows.state() != DataSet::State::Browse, reaches);
+            rows.cancel();
+        }
+        press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(userCount(), reaches ? 3 : 4);
+        // Neither the editors of a user nor its rights can be reached.
+        for (QWidget* input : {page->editor(QStringLiteral("UserName")), static_cast<QWidget*>(page->passwordBox()),
+                               static_cast<QWidget*>(page->rightsGrid())})
+            QCOMPARE(input->isEnabled(), reaches);
+        for (int i = 0; i < RecordToolbar::ActionCount; ++i)
+            if (!reaches)
+                QVERIFY(!page->toolbar()->action(RecordToolbar::Action(i))->isEnabled());
+        if (!reaches)
+            QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void hiddenPagesAreLockedAsWell() {
+        TMainForm& form = open(userWith(QStringLiteral("Bob"), QStringLiteral("Insert/Delete"),
+                                        {{ScreenKeys::TrainingRequests, QStringLiteral("None")},
+                                         {ScreenKeys::TrainingEvents, QStringLiteral("None")}}));
+        // The quiz is nobody's; None hides requests and events.
+        for (const char* name : {"RequestPage", "EventPage", "QuizPage"}) {
+            RecordPage* page = form.recordPage(QString::fromLatin1(name));
+            QVERIFY2(page->isLockedOut(), name);
+            for (int i = 0; i < RecordToolbar::ActionCount; ++i) {
+                page->toolbar()->updateActions(); // state changes never enable them again
+                QVERIFY2(!page->toolbar()->action(RecordToolbar::Action(i))->isEnabled(), name);
+            }
+            for (auto* input : page->findChildren<QLineEdit*>())
+                QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
+        }
+        RecordPage* courses = form.recordPage(QStringLiteral("CoursePage"));
+        QVERIFY(!courses->isLockedOut());
+        QVERIFY(courses->toolbar()->action(RecordToolbar::Insert)->isEnabled());
     }
 
     void gridRowsAreStoredWhenTheCursorLeavesThem() {

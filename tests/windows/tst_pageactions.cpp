@@ -3,6 +3,7 @@
 // themselves are tested on their own; here a scripted picker answers.
 #include "ScriptedPrompt.h"
 #include "Modal.h"
+#include "OlderSchema.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/PasswordHasher.h"
@@ -21,6 +22,7 @@
 #include "widgets/PanelList.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QSortFilterProxyModel>
+#include <QTabWidget>
 #include <QtTest>
 #include <functional>
 
@@ -362,6 +365,21 @@ private slots:
         QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}), stored);
     }
 
+    void passwordBoxSaysWhyAnOlderDatabaseCannotStoreIt() {
+        recreateWithNarrowColumn(db(), conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        TUsersPage* users = window->usersPage();
+        QVERIFY(module->AuthorityTable->locate(QStringLiteral("Zed")));
+        QTest::keyClicks(users->passwordBox(), QStringLiteral("N3w"));
+        QCOMPARE(prompt.shown.size(), 3); // at every keystroke, since nothing is kept
+        QVERIFY(prompt.shown.first().startsWith(QStringLiteral("warning: This database keeps only 10 characters of a password")));
+        QVERIFY(users->passwordBox()->text().isEmpty());
+        QCOMPARE(module->AuthorityTable->state(), DataSet::State::Browse);
+        QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}),
+                 QStringLiteral("old"));
+    }
+
     void aRowNeverWaitsForAnUnsavedRecord() {
         RecordPage* page = open(QStringLiteral("PositionPage"));
         page->toolbar()->action(RecordToolbar::Insert)->trigger();
@@ -408,6 +426,120 @@ private slots:
         button(users, QStringLiteral("RightsRemoveButton"))->click(); // no question for rights rows
         QCOMPARE(rights.rowCount(), before);
         QVERIFY(prompt.shown.isEmpty());
+    }
+
+    // Keys pressed in a detail grid act on the grid's rows, never on the page's record.
+    void detailGridsKeepTheirOwnKeys_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("asks"); // the data layer asks before a row goes
+        QTest::newRow("rights") << "UsersPage" << "RightsGrid" << false;
+        QTest::newRow("trainees") << "EventPage" << "TraineesGrid" << true;
+        QTest::newRow("course resources") << "CoursePage" << "ResourcesGrid" << true;
+    }
+    void detailGridsKeepTheirOwnKeys() {
+        QFETCH(QString, page);
+        QFETCH(QString, grid);
+        QFETCH(bool, asks);
+        Sql::run(db(), QStringLiteral("DELETE FROM %1 WHERE UserName = 'Robin'").arg(conn->dialect().table("User")));
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
+        RecordPage* recordPage = open(page);
+        auto* view = recordPage->findChild<DataGrid*>(grid);
+        QVERIFY(view);
+        DataSet& master = *recordPage->dataSet();
+        DataSet& rows = *view->dataModel()->dataSet();
+        if (page == QLatin1String("UsersPage"))
+            QVERIFY(master.locate(QStringLiteral("Robin"))); // with its five default rows
+        else
+            for (master.first(); rows.rowCount() < 2 && !master.eof();)
+                master.next();
+        QVERIFY(rows.rowCount() >= 2);
+        const QVariant masterKey = master.value(master.table().primaryKey.first());
+        const int masters = master.recordCount();
+        const int before = rows.rowCount();
+
+        for (QWidget* w = view; w; w = w->parentWidget()) { // the grid in front
+            if (auto* dock = qobject_cast<QDockWidget*>(w))
+                dock->raise();
+            if (auto* tabs = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(view))
+                        tabs->setCurrentIndex(i);
+        }
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(view->isVisible());
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QCOMPARE(QApplication::focusWidget(), view);
+
+        prompt.answers = {false};
+        QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+        rows.refresh();
+        QCOMPARE(rows.rowCount(), asks ? before : before - 1);
+        QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier); // Yes, when asked
+        rows.refresh();
+        QCOMPARE(rows.rowCount(), asks ? before - 1 : before - 2);
+        const QString question = QStringLiteral("confirm: This record will be deleted, are you sure?");
+        QCOMPARE(prompt.shown, asks ? (QStringList{question, question}) : QStringList());
+
+        QTest::keyClick(view, Qt::Key_Insert);
+        QCOMPARE(rows.state(), DataSet::State::Insert);
+        rows.cancel();
+        view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 0));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(rows.state(), DataSet::State::Insert);
+        rows.cancel();
+        // The page's record is where it was, and still there.
+        QCOMPARE(master.state(), DataSet::State::Browse);
+        QCOMPARE(master.value(master.table().primaryKey.first()), masterKey);
+        QCOMPARE(master.recordCount(), masters);
+    }
+
+    void aDetailGridAddsNoRowWithoutItsRecord() {
+        Sql::run(db(), QStringLiteral("DELETE FROM %1").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        DataGrid* grid = window->usersPage()->rightsGrid();
+        window->dock(TMainForm::Panel::Descriptions)->raise();
+        window->pages(TMainForm::Panel::Descriptions)->setCurrentWidget(window->usersPage());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QCOMPARE(module->TMAuthorityDetailTable->state(), DataSet::State::Browse);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void aTypedLevelIsStored() {
+        Sql::run(db(), QStringLiteral("DELETE FROM %1 WHERE UserName = 'Robin'").arg(conn->dialect().table("User")));
+        Sql::run(db(), QStringLiteral("DELETE FROM dbo.TrainingAuthority WHERE UserName = 'Robin'"));
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
+        open(QStringLiteral("UsersPage"));
+        TUsersPage* users = window->usersPage();
+        QVERIFY(module->AuthorityTable->locate(QStringLiteral("Robin")));
+        DataGrid* grid = users->rightsGrid();
+        const auto levelOf = [&](const QString& screen) {
+            return scalarText(db(), QStringLiteral("SELECT Authority FROM dbo.TrainingAuthority WHERE UserName = 'Robin' AND ScreenName = ?"),
+                              {screen});
+        };
+        const auto typeLevel = [&](const QString& level) {
+            const QModelIndex cell = grid->model()->index(0, 1);
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+            QVERIFY(combo);
+            QVERIFY(combo->isEditable());
+            QCOMPARE(combo->currentText(), levelOf(QStringLiteral("Courses")));
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), level);
+            QVERIFY(grid->commitEditor());
+            module->TMAuthorityDetailTable->post();
+        };
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("Courses"));
+        typeLevel(QStringLiteral("Nur lesen")); // a level in another language
+        QCOMPARE(levelOf(QStringLiteral("Courses")), QStringLiteral("Nur lesen"));
+        typeLevel(QStringLiteral("Update")); // one of the choices, typed
+        QCOMPARE(levelOf(QStringLiteral("Courses")), QStringLiteral("Update"));
     }
 
     void actionStepsAreEditedInTheirPanels() {
