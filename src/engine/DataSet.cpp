@@ -234,7 +234,9 @@ void DataSet::showWindow(std::vector<Row> rows, int position, Edge edge) {
     emit currentRowChanged();
 }
 
-void DataSet::loadDetailRows() {
+void DataSet::loadDetailRows() { showAllRows(detailRows()); }
+
+std::vector<DataSet::Row> DataSet::detailRows() const {
     QStringList conditions;
     QVariantList values;
     bool masterEmpty = !master_->isOpen() || master_->isEmpty();
@@ -245,7 +247,7 @@ void DataSet::loadDetailRows() {
         conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
         values << v;
     }
-    showAllRows(masterEmpty ? std::vector<Row>() : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0));
+    return masterEmpty ? std::vector<Row>() : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0);
 }
 
 void DataSet::showAllRows(std::vector<Row> rows) {
@@ -432,10 +434,7 @@ void DataSet::refresh() {
         d.lookup->invalidate();
     if (!isWindowed()) {
         const int keep = current_;
-        if (master_)
-            loadDetailRows();
-        else
-            rows_ = fetch({}, {}, false, 0);
+        rows_ = master_ ? detailRows() : fetch({}, {}, false, 0);
         current_ = rows_.empty() ? -1 : std::clamp(keep, 0, int(rows_.size()) - 1);
         emit rowsReplaced();
         emit rowsReloaded();
@@ -762,17 +761,7 @@ void DataSet::afterWrite(const QVariant& identity) {
         }
         return;
     }
-    if (!master_) {
-        takeWrittenRows(fetch({}, {}, false, 0), written);
-        return;
-    }
-    QStringList conditions;
-    QVariantList values;
-    for (const auto& link : std::as_const(links_)) {
-        conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
-        values << master_->value(link.second);
-    }
-    takeWrittenRows(fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0), written);
+    takeWrittenRows(master_ ? detailRows() : fetch({}, {}, false, 0), written);
 }
 
 // Holds the rows read again after a post. When they are the rows held before plus the

@@ -162,6 +162,7 @@ private:
 
     Row readRow(const class QSqlQuery& query) const;
     std::vector<Row> fetch(const QString& condition, const QVariantList& values, bool descending, int limit) const;
+    std::vector<Row> detailRows() const; // the rows of the master's current row
     void loadDetailRows();
     void onMasterMoved();
     enum class Edge { None, Start, End }; // where a move leaves the data set

@@ -1,6 +1,7 @@
 #include "widgets/DataSetModel.h"
 
 #include "engine/DataSet.h"
+#include "engine/UnknownColumn.h"
 #include "widgets/ActionGuard.h"
 
 #include <QApplication>
@@ -8,6 +9,11 @@
 
 DataSetModel::DataSetModel(DataSet* dataSet, std::vector<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet), columns_(std::move(columns)) {
+    // A grid column that names nothing would stay empty for ever: the page's slip shows here.
+    for (const Column& c : columns_)
+        for (const QString& name : {c.shown, c.stored})
+            if (!name.isEmpty() && !dataSet_->hasColumn(name))
+                UnknownColumn::report(dataSet_->name(), name, "grid column");
     open_ = dataSet_->isOpen();
     held_ = open_ ? dataSet_->rowCount() : 0;
     inserting_ = open_ && dataSet_->state() == DataSet::State::Insert;
