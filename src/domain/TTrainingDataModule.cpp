@@ -108,7 +108,8 @@ void TTrainingDataModule::buildDataSets() {
     EmployeeFlexTable = makeDataSet(QStringLiteral("EmployeeFlexTable"), QStringLiteral("EmployeeFlexible"));
     for (DataSet* detail : {EducationTable, ExperienceTable, EmployeePositionTable, EmployeeFlexTable})
         detail->setMaster(EmployeeTable, Links{{"EmployeeNo", "EmployeeNo"}});
-    EmployeePositionTable->setOrder({QStringLiteral("StartDate")}, Qt::DescendingOrder); // the current position first
+    EmployeePositionTable->setOrder({QStringLiteral("StartDate")},
+                                    Qt::DescendingOrder); // the current position first
 
     DepartmentTable = makeDataSet(QStringLiteral("DepartmentTable"), QStringLiteral("Department"));
     PositionsTable = makeDataSet(QStringLiteral("PositionsTable"), QStringLiteral("EmployeePositionTree"));

@@ -101,7 +101,9 @@ const DataSet::DisplayColumn* DataSet::displayColumn(const QString& column) cons
     return nullptr;
 }
 
-bool DataSet::hasColumn(const QString& column) const { return columnIndex(column) >= 0 || displayColumn(column); }
+bool DataSet::hasColumn(const QString& column) const {
+    return columnIndex(column) >= 0 || displayColumn(column);
+}
 
 // Every name the set-up gave must be one of ours (or the master's, or the look-up's): a
 // misspelt name would otherwise show as an empty field for ever.
@@ -110,7 +112,8 @@ void DataSet::checkColumnNames() const {
         if (columnIndex(d.codeColumn) < 0)
             UnknownColumn::report(name_, d.codeColumn, "display column code");
         if (!d.lookup || !d.lookup->hasColumn(d.resultColumn))
-            UnknownColumn::report(d.lookup ? d.lookup->name() : name_, d.resultColumn, "display column result");
+            UnknownColumn::report(d.lookup ? d.lookup->name() : name_, d.resultColumn,
+                                  "display column result");
     }
     for (const QString& c : order_)
         if (!hasColumn(c))
@@ -171,7 +174,8 @@ std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVarian
         for (const auto& link : links_)
             orderBy << dialect_.quote(link.first) + direction;
         // Display columns are not in the table: they order the rows once read.
-        const QString orderDirection = orderDirection_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
+        const QString orderDirection =
+            orderDirection_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
         for (const QString& c : order_)
             if (columnIndex(c) >= 0)
                 orderBy << dialect_.quote(c) + orderDirection;
@@ -199,7 +203,8 @@ std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVarian
 }
 
 void DataSet::sortByDisplayColumns(std::vector<Row>& rows) const {
-    if (std::none_of(order_.begin(), order_.end(), [this](const QString& c) { return displayColumn(c) != nullptr; }))
+    if (std::none_of(order_.begin(), order_.end(),
+                     [this](const QString& c) { return displayColumn(c) != nullptr; }))
         return;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -234,7 +239,9 @@ void DataSet::showWindow(std::vector<Row> rows, int position, Edge edge) {
     emit currentRowChanged();
 }
 
-void DataSet::loadDetailRows() { showAllRows(detailRows()); }
+void DataSet::loadDetailRows() {
+    showAllRows(detailRows());
+}
 
 std::vector<DataSet::Row> DataSet::detailRows() const {
     QStringList conditions;
@@ -247,7 +254,8 @@ std::vector<DataSet::Row> DataSet::detailRows() const {
         conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
         values << v;
     }
-    return masterEmpty ? std::vector<Row>() : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0);
+    return masterEmpty ? std::vector<Row>()
+                       : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0);
 }
 
 void DataSet::showAllRows(std::vector<Row> rows) {
@@ -732,7 +740,8 @@ void DataSet::updateRow() {
 }
 
 void DataSet::deleteRow() {
-    const BoundStatement statement = RowStatements(table_, dialect_).remove(columns_, rows_[current_].originals);
+    const BoundStatement statement =
+        RowStatements(table_, dialect_).remove(columns_, rows_[current_].originals);
     QSqlQuery query = Sql::prepare(db_, statement.text);
     for (const QVariant& v : statement.values)
         query.addBindValue(v);

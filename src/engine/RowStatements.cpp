@@ -35,12 +35,14 @@ BoundStatement RowStatements::remove(const Columns& read, const QVariantList& or
     BoundStatement statement;
     const QString condition = rowCondition(read, originals, statement.values);
     const QString table = dialect_.table(table_.name);
-    statement.text = table_.primaryKey.isEmpty() ? dialect_.deleteOneRow(table, condition)
-                                                 : QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition);
+    statement.text = table_.primaryKey.isEmpty()
+                         ? dialect_.deleteOneRow(table, condition)
+                         : QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition);
     return statement;
 }
 
-QString RowStatements::rowCondition(const Columns& read, const QVariantList& originals, QVariantList& binds) const {
+QString RowStatements::rowCondition(const Columns& read, const QVariantList& originals,
+                                    QVariantList& binds) const {
     QStringList parts;
     for (int i = 0; i < int(read.size()); ++i) {
         const QString quoted = dialect_.quote(read[i]->name);

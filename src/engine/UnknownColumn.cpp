@@ -28,10 +28,13 @@ bool isStrict() {
     return overridden().value_or(byDefault);
 }
 
-void setStrict(bool strict) { overridden() = strict; }
+void setStrict(bool strict) {
+    overridden() = strict;
+}
 
 void report(const QString& owner, const QString& column, const char* operation) {
-    const QString what = QStringLiteral("%1 has no column '%2' (%3)").arg(owner, column, QLatin1String(operation));
+    const QString what =
+        QStringLiteral("%1 has no column '%2' (%3)").arg(owner, column, QLatin1String(operation));
     if (isStrict())
         qFatal("%s", qPrintable(what));
     static QMutex mutex;

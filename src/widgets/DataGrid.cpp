@@ -48,7 +48,7 @@ DataGrid::DataGrid(DataSetModel* model, QWidget* parent) : QTableView(parent), m
     setAlternatingRowColors(true);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         DataSet* dataSet = model_->dataSet();
-        if (!current.isValid() || current.row() >= dataSet->rowCount() ||
+        if (!current.isValid() || model_->isChanging() || current.row() >= dataSet->rowCount() ||
             (current.row() == dataSet->currentIndex() && dataSet->state() != DataSet::State::Insert))
             return;
         if (!ActionGuard::run(this, [&] { dataSet->setCurrentIndex(current.row()); }))

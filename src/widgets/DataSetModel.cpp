@@ -18,32 +18,48 @@ DataSetModel::DataSetModel(DataSet* dataSet, std::vector<Column> columns, QObjec
     held_ = open_ ? dataSet_->rowCount() : 0;
     inserting_ = open_ && dataSet_->state() == DataSet::State::Insert;
     connect(dataSet_, &DataSet::rowsReplaced, this, &DataSetModel::reset);
-    connect(dataSet_, &DataSet::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(dataSet_, &DataSet::rowAboutToBeInserted, this, [this](int row) {
+        changing_ = true;
+        beginInsertRows({}, row, row);
+    });
     connect(dataSet_, &DataSet::rowInserted, this, [this] {
         ++held_;
         endInsertRows();
+        changing_ = false;
     });
-    connect(dataSet_, &DataSet::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(dataSet_, &DataSet::rowAboutToBeRemoved, this, [this](int row) {
+        changing_ = true;
+        beginRemoveRows({}, row, row);
+    });
     connect(dataSet_, &DataSet::rowRemoved, this, [this] {
         --held_;
         endRemoveRows();
+        changing_ = false;
     });
     // Qt names the row a moved row goes before, as counted before the move.
-    connect(dataSet_, &DataSet::rowAboutToBeMoved, this,
-            [this](int from, int to) { beginMoveRows({}, from, from, {}, to > from ? to + 1 : to); });
-    connect(dataSet_, &DataSet::rowMoved, this, [this] { endMoveRows(); });
+    connect(dataSet_, &DataSet::rowAboutToBeMoved, this, [this](int from, int to) {
+        changing_ = true;
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    });
+    connect(dataSet_, &DataSet::rowMoved, this, [this] {
+        endMoveRows();
+        changing_ = false;
+    });
     connect(dataSet_, &DataSet::rowChanged, this, &DataSetModel::rowValuesChanged);
-    connect(dataSet_, &DataSet::stateChanged, this, [this](DataSet::State state) { followState(int(state)); });
+    connect(dataSet_, &DataSet::stateChanged, this,
+            [this](DataSet::State state) { followState(int(state)); });
     connect(dataSet_, &DataSet::valueChanged, this,
             [this] { rowValuesChanged(inserting_ ? held_ : dataSet_->currentIndex()); });
 }
 
 void DataSetModel::reset() {
+    changing_ = true;
     beginResetModel();
     open_ = dataSet_->isOpen();
     held_ = open_ ? dataSet_->rowCount() : 0;
     inserting_ = open_ && dataSet_->state() == DataSet::State::Insert;
     endResetModel();
+    changing_ = false;
 }
 
 void DataSetModel::followState(int state) {
@@ -52,6 +68,7 @@ void DataSetModel::followState(int state) {
         return;
     }
     const bool inserting = DataSet::State(state) == DataSet::State::Insert;
+    changing_ = true;
     if (inserting && !inserting_) {
         beginInsertRows({}, held_, held_);
         inserting_ = true;
@@ -61,6 +78,7 @@ void DataSetModel::followState(int state) {
         inserting_ = false;
         endRemoveRows();
     }
+    changing_ = false;
     if (DataSet::State(state) == DataSet::State::Browse)
         rowValuesChanged(dataSet_->currentIndex()); // a cancelled edit shows the stored values again
 }

@@ -36,6 +36,9 @@ public:
 
     // Writes a value into a cell's stored column; false when refused or invalid.
     bool write(int row, int column, const QVariant& value);
+    // True while rows the data set changed are passed on: a view's current cell then moves
+    // by itself and must not move the data set.
+    bool isChanging() const { return changing_; }
 
 private:
     QVariant valueAt(int row, const QString& column) const;
@@ -48,6 +51,7 @@ private:
     int held_ = 0;
     bool inserting_ = false;
     bool open_ = false;
+    bool changing_ = false;
 
     QPointer<DataSet> dataSet_;
     std::vector<Column> columns_;

@@ -586,7 +586,8 @@ private slots:
         DataSet& events = *dm->EventTable;
         QVERIFY(events.locate(QStringLiteral("E1")));
         if (!theirColumn.isEmpty())
-            exec(QStringLiteral("UPDATE dbo.TrainingEvent SET %1 = 'Theirs' WHERE EventNo = 'E1'").arg(theirColumn));
+            exec(QStringLiteral("UPDATE dbo.TrainingEvent SET %1 = 'Theirs' WHERE EventNo = 'E1'")
+                     .arg(theirColumn));
         events.setValue(QStringLiteral("Explanation"), QStringLiteral("Mine"));
         if (refused) {
             QVERIFY_THROWS_EXCEPTION(DatabaseError, events.post());
@@ -595,7 +596,8 @@ private slots:
         } else {
             events.post();
         }
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent WHERE Explanation = 'Mine'")), refused ? 0 : 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent WHERE Explanation = 'Mine'")),
+                 refused ? 0 : 1);
     }
 
     void keylessRowsWithAMemoChangeAndGo() {
@@ -606,17 +608,23 @@ private slots:
         trainees.first();
         trainees.setValue(QStringLiteral("Score1"), 70);
         trainees.post();
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Score1 = 70 AND Comment = 'Careful'")), 1);
+        QCOMPARE(
+            count(QStringLiteral(
+                "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Score1 = 70 AND Comment = 'Careful'")),
+            1);
         trainees.remove();
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")),
+                 2);
     }
 
     // Post with nothing typed: the database's own answer, never a statement it cannot read.
     void nothingTypedStillReachesTheDatabase_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("refusedColumn"); // empty: stored
-        QTest::newRow("all columns may be empty") << "EmployeeFlexibleFieldLabel" << "";
-        QTest::newRow("key left empty") << "TrainingInstructor" << "InstructorCode";
+        QTest::newRow("all columns may be empty") << "EmployeeFlexibleFieldLabel"
+                                                  << "";
+        QTest::newRow("key left empty") << "TrainingInstructor"
+                                        << "InstructorCode";
     }
     void nothingTypedStillReachesTheDatabase() {
         QFETCH(QString, table);
@@ -651,7 +659,8 @@ private slots:
         // Changed meanwhile elsewhere: the trainee row cannot be stored, so the number stays.
         exec(QStringLiteral("UPDATE dbo.TrainingEventTrainee SET Score2 = 1 WHERE Trainee = ?"), {trainee});
         trainees.setValue(QStringLiteral("Score1"), 60);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, events.setValue(QStringLiteral("EventNo"), QStringLiteral("E8")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 events.setValue(QStringLiteral("EventNo"), QStringLiteral("E8")));
         QCOMPARE(events.text(QStringLiteral("EventNo")), QStringLiteral("E1"));
         QCOMPARE(trainees.state(), DataSet::State::Edit);
         QCOMPARE(trainees.value(QStringLiteral("Score1")).toInt(), 60);
@@ -662,7 +671,8 @@ private slots:
         trainees.setValue(QStringLiteral("Score1"), 77);
         events.setValue(QStringLiteral("EventNo"), QStringLiteral("E7"));
         QCOMPARE(trainees.state(), DataSet::State::Browse);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1' AND Trainee = ? AND Score1 = 77"),
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1' "
+                                      "AND Trainee = ? AND Score1 = 77"),
                        {trainee}),
                  1);
         QCOMPARE(trainees.rowCount(), 0); // nothing is filed under E7 yet
@@ -677,19 +687,28 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("newRow"); // column=value
         QTest::addColumn<QStringList>("expectedWithNewRow");
-        QTest::newRow("trainees by name") << "EventTable" << "E1" << "EventTraineeTable" << "Trainee"
-                                          << QStringList{"T2", "T3", "T1"} << QStringList{"Trainee=T4"}
-                                          << QStringList{"T2", "T4", "T3", "T1"};
-        QTest::newRow("resources by name") << "EventTable" << "E1" << "EventResourceTable" << "ResourceCode"
-                                           << QStringList{"R2", "R1"} << QStringList{"ResourceCode=R3"}
-                                           << QStringList{"R3", "R2", "R1"};
-        QTest::newRow("requirements by course name") << "PositionsTable" << "" << "TrainingRequirementsTable" << "CourseCode"
-                                                     << QStringList{"C2", "C1", "C3"} << QStringList{"CourseCode=C4"}
-                                                     << QStringList{"C2", "C4", "C1", "C3"};
-        QTest::newRow("positions newest first") << "EmployeeTable" << "EMP1" << "EmployeePositionTable" << "PositionID"
-                                                << QStringList{"3", "1", "2"}
-                                                << QStringList{"PositionID=4", "StartDate=2023-01-01"}
-                                                << QStringList{"3", "1", "4", "2"};
+        QTest::newRow("trainees by name") << "EventTable"
+                                          << "E1"
+                                          << "EventTraineeTable"
+                                          << "Trainee" << QStringList{"T2", "T3", "T1"}
+                                          << QStringList{"Trainee=T4"} << QStringList{"T2", "T4", "T3", "T1"};
+        QTest::newRow("resources by name") << "EventTable"
+                                           << "E1"
+                                           << "EventResourceTable"
+                                           << "ResourceCode" << QStringList{"R2", "R1"}
+                                           << QStringList{"ResourceCode=R3"} << QStringList{"R3", "R2", "R1"};
+        QTest::newRow("requirements by course name")
+            << "PositionsTable"
+            << ""
+            << "TrainingRequirementsTable"
+            << "CourseCode" << QStringList{"C2", "C1", "C3"} << QStringList{"CourseCode=C4"}
+            << QStringList{"C2", "C4", "C1", "C3"};
+        QTest::newRow("positions newest first")
+            << "EmployeeTable"
+            << "EMP1"
+            << "EmployeePositionTable"
+            << "PositionID" << QStringList{"3", "1", "2"}
+            << QStringList{"PositionID=4", "StartDate=2023-01-01"} << QStringList{"3", "1", "4", "2"};
     }
     void detailListsComeInPageOrder() {
         QFETCH(QString, master);
@@ -705,17 +724,20 @@ private slots:
                  {QString::fromLatin1(no), QString::fromLatin1(name)});
         exec(QStringLiteral("UPDATE dbo.TrainingResource SET ResourceName = 'Projector'"));
         for (const auto& [code, name] : {std::pair{"R2", "Flipchart"}, {"R3", "Easel"}})
-            exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName) VALUES (?, ?)"),
-                 {QString::fromLatin1(code), QString::fromLatin1(name)});
+            exec(
+                QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName) VALUES (?, ?)"),
+                {QString::fromLatin1(code), QString::fromLatin1(name)});
         for (const auto& [code, name] : {std::pair{"C2", "Archery"}, {"C3", "Knots"}, {"C4", "Diving"}})
             exec(QStringLiteral("INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES (?, ?)"),
                  {QString::fromLatin1(code), QString::fromLatin1(name)});
         const int position = count(QStringLiteral("SELECT max(ID) FROM dbo.EmployeePositionTree"));
         for (const char* course : {"C3", "C2"})
-            exec(QStringLiteral("INSERT INTO dbo.TrainingPositionTrainingRequirements (ID, CourseCode) VALUES (?, ?)"),
+            exec(QStringLiteral(
+                     "INSERT INTO dbo.TrainingPositionTrainingRequirements (ID, CourseCode) VALUES (?, ?)"),
                  {position, QString::fromLatin1(course)});
         for (const auto& [id, day] : {std::pair{2, QDate(2022, 1, 1)}, {3, QDate(2025, 6, 1)}})
-            exec(QStringLiteral("INSERT INTO dbo.EmployeePosition (EmployeeNo, PositionID, StartDate) VALUES ('EMP1', ?, ?)"),
+            exec(QStringLiteral("INSERT INTO dbo.EmployeePosition (EmployeeNo, PositionID, StartDate) VALUES "
+                                "('EMP1', ?, ?)"),
                  {id, QDateTime(day, QTime(0, 0))});
 
         auto dm = module(user);

@@ -34,36 +34,45 @@ private slots:
         QTest::addColumn<int>("binds");
         const auto server = int(Backend::SqlServer);
         QTest::newRow("sqlserver update, key and memo")
-            << server << "TrainingType" << "update"
+            << server << "TrainingType"
+            << "update"
             << "UPDATE dbo.[TrainingType] SET [TypeDescription] = ? WHERE [TypeCode] = ? AND "
                "([TypeDescription] = ? OR ([TypeDescription] IS NULL AND ? IS NULL)) AND "
-               "(CAST([Notes] AS nvarchar(max)) = ? OR (CAST([Notes] AS nvarchar(max)) IS NULL AND ? IS NULL))"
+               "(CAST([Notes] AS nvarchar(max)) = ? OR (CAST([Notes] AS nvarchar(max)) IS NULL AND ? IS "
+               "NULL))"
             << 6;
         QTest::newRow("sqlserver delete, no key, memo")
-            << server << "TrainingCourseActionSteps" << "delete"
+            << server << "TrainingCourseActionSteps"
+            << "delete"
             << "DELETE TOP (1) FROM dbo.[TrainingCourseActionSteps] WHERE "
                "([CourseCode] = ? OR ([CourseCode] IS NULL AND ? IS NULL)) AND "
                "([No] = ? OR ([No] IS NULL AND ? IS NULL)) AND "
-               "(CAST([ActionSteps] AS nvarchar(max)) = ? OR (CAST([ActionSteps] AS nvarchar(max)) IS NULL AND ? IS NULL))"
+               "(CAST([ActionSteps] AS nvarchar(max)) = ? OR (CAST([ActionSteps] AS nvarchar(max)) IS NULL "
+               "AND ? IS NULL))"
             << 6;
         QTest::newRow("sqlite update, memo as it is")
-            << int(Backend::Sqlite) << "TrainingType" << "update"
+            << int(Backend::Sqlite) << "TrainingType"
+            << "update"
             << "UPDATE dbo.\"TrainingType\" SET \"TypeDescription\" = ? WHERE \"TypeCode\" = ? AND "
                "\"TypeDescription\" IS ? AND \"Notes\" IS ?"
             << 4;
-        QTest::newRow("postgresql delete")
-            << int(Backend::PostgreSql) << "TrainingType" << "delete"
-            << "DELETE FROM dbo.\"trainingtype\" WHERE \"typecode\" = ? AND \"typedescription\" IS NOT DISTINCT FROM ? "
-               "AND \"notes\" IS NOT DISTINCT FROM ?"
-            << 3;
-        for (const auto& [backend, table] : {std::pair{Backend::Sqlite, "dbo.\"TrainingCourseActionSteps\""},
-                                             std::pair{Backend::PostgreSql, "dbo.\"trainingcourseactionsteps\""},
-                                             std::pair{Backend::SqlServer, "dbo.[TrainingCourseActionSteps]"}})
+        QTest::newRow("postgresql delete") << int(Backend::PostgreSql) << "TrainingType"
+                                           << "delete"
+                                           << "DELETE FROM dbo.\"trainingtype\" WHERE \"typecode\" = ? AND "
+                                              "\"typedescription\" IS NOT DISTINCT FROM ? "
+                                              "AND \"notes\" IS NOT DISTINCT FROM ?"
+                                           << 3;
+        for (const auto& [backend, table] :
+             {std::pair{Backend::Sqlite, "dbo.\"TrainingCourseActionSteps\""},
+              std::pair{Backend::PostgreSql, "dbo.\"trainingcourseactionsteps\""},
+              std::pair{Backend::SqlServer, "dbo.[TrainingCourseActionSteps]"}})
             QTest::addRow("%s insert, nothing typed", qPrintable(backendName(backend)))
-                << int(backend) << "TrainingCourseActionSteps" << "insert nothing"
+                << int(backend) << "TrainingCourseActionSteps"
+                << "insert nothing"
                 << QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QLatin1String(table)) << 0;
         QTest::newRow("sqlserver insert, nothing typed, identity")
-            << server << "TrainingRequest" << "insert nothing"
+            << server << "TrainingRequest"
+            << "insert nothing"
             << "INSERT INTO dbo.[TrainingRequest] OUTPUT INSERTED.[RequestID] DEFAULT VALUES" << 0;
     }
     void statementsPerBackend() {
@@ -92,13 +101,14 @@ private slots:
         for (const TableDef& table : TableCatalogue::tables()) {
             const RowStatements statements(table, dialect);
             const RowStatements::Columns read = columnsOf(table);
-            const QString update =
-                statements.update({read.front()}, {QVariant()}, read, someValues(read)).text.section(QStringLiteral(" WHERE "), 1);
+            const QString update = statements.update({read.front()}, {QVariant()}, read, someValues(read))
+                                       .text.section(QStringLiteral(" WHERE "), 1);
             const QString remove = statements.remove(read, someValues(read)).text;
             for (const ColumnDef* c : read) {
                 if (c->type != ColumnType::Memo && c->type != ColumnType::Blob)
                     continue;
-                const QRegularExpression bare(QStringLiteral("\\(%1 = ").arg(QRegularExpression::escape(dialect.quote(c->name))));
+                const QRegularExpression bare(
+                    QStringLiteral("\\(%1 = ").arg(QRegularExpression::escape(dialect.quote(c->name))));
                 QVERIFY2(!update.contains(bare), qPrintable(table.name + QLatin1Char('.') + c->name));
                 QVERIFY2(!remove.contains(bare), qPrintable(table.name + QLatin1Char('.') + c->name));
             }

@@ -32,7 +32,8 @@ void makeSlip(const QString& slip) {
         dataSet.open();
     } else if (slip == QLatin1String("look-up")) {
         LookupTable wrong(QStringLiteral("CourseLookup"), courses, QStringLiteral("CourseCode"),
-                          {QStringLiteral("CourseCode"), QStringLiteral("CourseTitel")}, QSqlDatabase(), dialect);
+                          {QStringLiteral("CourseCode"), QStringLiteral("CourseTitel")}, QSqlDatabase(),
+                          dialect);
     }
 }
 
@@ -55,11 +56,16 @@ private slots:
     void strictRunsStop_data() {
         QTest::addColumn<QString>("slip");
         QTest::addColumn<QString>("named");
-        QTest::newRow("read") << "read" << "EventTable has no column 'EventTitel'";
-        QTest::newRow("write") << "write" << "EventTable has no column 'EventTitel'";
-        QTest::newRow("display column") << "display column" << "EventTable has no column 'CourseCod'";
-        QTest::newRow("display result") << "display result" << "CourseLookup has no column 'CourseTitel'";
-        QTest::newRow("look-up") << "look-up" << "CourseLookup has no column 'CourseTitel'";
+        QTest::newRow("read") << "read"
+                              << "EventTable has no column 'EventTitel'";
+        QTest::newRow("write") << "write"
+                               << "EventTable has no column 'EventTitel'";
+        QTest::newRow("display column") << "display column"
+                                        << "EventTable has no column 'CourseCod'";
+        QTest::newRow("display result") << "display result"
+                                        << "CourseLookup has no column 'CourseTitel'";
+        QTest::newRow("look-up") << "look-up"
+                                 << "CourseLookup has no column 'CourseTitel'";
     }
     void strictRunsStop() {
         QFETCH(QString, slip);
@@ -79,8 +85,8 @@ private slots:
     void releaseRunsGoOnAndLogOnce() {
         UnknownColumn::setStrict(false);
         const SqlDialect& dialect = SqlDialect::of(Backend::Sqlite);
-        DataSet dataSet(QStringLiteral("EventTable"), TableCatalogue::get(QStringLiteral("TrainingEvent")), QSqlDatabase(),
-                        dialect);
+        DataSet dataSet(QStringLiteral("EventTable"), TableCatalogue::get(QStringLiteral("TrainingEvent")),
+                        QSqlDatabase(), dialect);
         QTest::ignoreMessage(QtWarningMsg, "EventTable has no column 'Nonesuch' (read)");
         QVERIFY(!dataSet.value(QStringLiteral("Nonesuch")).isValid());
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Nonesuch")));

@@ -30,7 +30,9 @@ class TestDataSetModel : public QObject {
     std::unique_ptr<DataSetModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 
-    void exec(const QString& sql, std::initializer_list<QVariant> values = {}) { Sql::run(conn->database(), sql, values); }
+    void exec(const QString& sql, std::initializer_list<QVariant> values = {}) {
+        Sql::run(conn->database(), sql, values);
+    }
     int count(const QString& sql, std::initializer_list<QVariant> values = {}) {
         return Sql::scalar(conn->database(), sql, values).toInt();
     }
@@ -51,20 +53,24 @@ private slots:
         testDb->installSchema();
         conn = testDb->connect(QStringLiteral("TrainingDM"));
         for (const char* event : {"E1", "E2"})
-            exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo) VALUES (?)"), {QString::fromLatin1(event)});
+            exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo) VALUES (?)"),
+                 {QString::fromLatin1(event)});
         for (int i = 0; i < Trainees; ++i)
             exec(QStringLiteral("INSERT INTO dbo.TrainingEventTrainee (EventNo, Trainee) VALUES ('E1', ?)"),
                  {QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'))});
         exec(QStringLiteral("INSERT INTO dbo.TrainingEventTrainee (EventNo, Trainee) VALUES ('E2', 'X1')"));
         prompt = ScriptedPrompt();
-        dm = std::make_unique<TTrainingDataModule>(conn->database(), conn->dialect(),
-                                                   userWith(QStringLiteral("Tester"), QStringLiteral("Insert/Delete")),
-                                                   messages, prompt);
+        dm = std::make_unique<TTrainingDataModule>(
+            conn->database(), conn->dialect(),
+            userWith(QStringLiteral("Tester"), QStringLiteral("Insert/Delete")), messages, prompt);
         QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
         model = std::make_unique<DataSetModel>(
-            &trainees(), std::vector<DataSetModel::Column>{{QStringLiteral("Name"), QStringLiteral("Trainee"), QStringLiteral("Trainee")},
-                                                           {QStringLiteral("1.Score"), QStringLiteral("Score1"), QStringLiteral("Score1"), K::Number}});
-        tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            &trainees(),
+            std::vector<DataSetModel::Column>{
+                {QStringLiteral("Name"), QStringLiteral("Trainee"), QStringLiteral("Trainee")},
+                {QStringLiteral("1.Score"), QStringLiteral("Score1"), QStringLiteral("Score1"), K::Number}});
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), Trainees);
     }
     void cleanup() {
@@ -90,7 +96,9 @@ private slots:
         QVERIFY(trainees().setCurrentIndex(8)); // stores row 7
         QCOMPARE(spies.reset.count(), 0);
         QCOMPARE(spies.inserted.count() + spies.removed.count() + spies.moved.count(), 0);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T07' AND Score1 = 12")), 1);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T07' AND Score1 = 12")),
+                 1);
     }
 
     void rowsComeAndGoOneAtATime() {
@@ -121,8 +129,11 @@ private slots:
         QCOMPARE(spies.inserted.count(), 3); // two new rows shown while typed, one stored
         QCOMPARE(spies.removed.count(), 3);  // the two typed ones, one deleted
         QCOMPARE(spies.moved.count(), 1);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")), Trainees);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee IN ('T05a', 'T99')")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")),
+                 Trainees);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee IN ('T05a', 'T99')")),
+                 2);
     }
 
     void anotherMasterRowResets() {
@@ -151,7 +162,30 @@ private slots:
         QCOMPARE(grid.currentIndex().column(), 1);
         QCOMPARE(trainees().currentIndex(), 31);
         QCOMPARE(grid.verticalScrollBar()->value(), scrolled);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T30' AND Score1 = 9")), 1);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T30' AND Score1 = 9")),
+                 1);
+    }
+
+    // The grid follows the data set through rows added and dropped; it never moves it.
+    void aGridFollowsRowsComingAndGoing() {
+        DataGrid grid(model.get());
+        grid.setListEditing(true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentIndex(model->index(3, 1));
+        QCOMPARE(trainees().currentIndex(), 3);
+        QTest::keyClick(&grid, Qt::Key_Insert);
+        QCOMPARE(trainees().state(), DataSet::State::Insert);
+        QCOMPARE(grid.currentIndex().row(), Trainees);
+        trainees().cancel();
+        QCOMPARE(trainees().currentIndex(), 3);
+        QCOMPARE(grid.currentIndex().row(), 3);
+        trainees().remove();
+        QCOMPARE(trainees().currentIndex(), 3);
+        QCOMPARE(trainees().text(QStringLiteral("Trainee")), QStringLiteral("T04"));
+        QCOMPARE(grid.currentIndex().row(), 3);
+        QCOMPARE(grid.currentIndex().column(), 1);
     }
 };
 
