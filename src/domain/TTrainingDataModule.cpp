@@ -74,10 +74,11 @@ void TTrainingDataModule::buildDataSets() {
     EventTable = makeDataSet(QStringLiteral("EventTable"), QStringLiteral("TrainingEvent"));
     EventTraineeTable = makeDataSet(QStringLiteral("EventTraineeTable"), QStringLiteral("TrainingEventTrainee"));
     EventTraineeTable->setMaster(EventTable, Links{{"EventNo", "EventNo"}});
-    EventTraineeTable->setOrder({QStringLiteral("Trainee")});
+    // Detail lists come in the order their pages show them: by the name beside the code.
+    EventTraineeTable->setOrder({QStringLiteral("TraineeName"), QStringLiteral("Trainee")});
     EventResourceTable = makeDataSet(QStringLiteral("EventResourceTable"), QStringLiteral("TrainingEventResource"));
     EventResourceTable->setMaster(EventTable, Links{{"EventNo", "EventNo"}});
-    EventResourceTable->setOrder({QStringLiteral("ResourceCode")});
+    EventResourceTable->setOrder({QStringLiteral("ResourceName"), QStringLiteral("ResourceCode")});
 
     CourseTable = makeDataSet(QStringLiteral("CourseTable"), QStringLiteral("TrainingCourse"));
     CourseResourceTable = makeDataSet(QStringLiteral("CourseResourceTable"), QStringLiteral("TrainingCourseResource"));
@@ -109,12 +110,15 @@ void TTrainingDataModule::buildDataSets() {
     EmployeeFlexTable = makeDataSet(QStringLiteral("EmployeeFlexTable"), QStringLiteral("EmployeeFlexible"));
     for (DataSet* detail : {EducationTable, ExperienceTable, EmployeePositionTable, EmployeeFlexTable})
         detail->setMaster(EmployeeTable, Links{{"EmployeeNo", "EmployeeNo"}});
+    EmployeePositionTable->setOrder({QStringLiteral("StartDate")},
+                                    Qt::DescendingOrder); // the current position first
 
     DepartmentTable = makeDataSet(QStringLiteral("DepartmentTable"), QStringLiteral("Department"));
     PositionsTable = makeDataSet(QStringLiteral("PositionsTable"), QStringLiteral("EmployeePositionTree"));
     TrainingRequirementsTable =
         makeDataSet(QStringLiteral("TrainingRequirementsTable"), QStringLiteral("TrainingPositionTrainingRequirements"));
     TrainingRequirementsTable->setMaster(PositionsTable, Links{{"ID", "ID"}});
+    TrainingRequirementsTable->setOrder({QStringLiteral("CourseName"), QStringLiteral("CourseCode")});
     EmployeeFlexibleFieldTable =
         makeDataSet(QStringLiteral("EmployeeFlexibleFieldTable"), QStringLiteral("EmployeeFlexibleFieldLabel"));
     ClassroomTable = makeDataSet(QStringLiteral("ClassroomTable"), QStringLiteral("TrainingClndResources"));

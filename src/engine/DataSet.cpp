@@ -3,10 +3,13 @@
 #include "engine/Abort.h"
 #include "engine/ColumnValues.h"
 #include "engine/LookupTable.h"
+#include "engine/RowStatements.h"
 #include "engine/Sql.h"
+#include "engine/UnknownColumn.h"
 #include "engine/UserPrompt.h"
 #include "engine/ValueError.h"
 
+#include <QCollator>
 #include <algorithm>
 
 namespace {
@@ -36,13 +39,17 @@ DataSet::~DataSet() = default;
 void DataSet::setColumns(const QStringList& columns) {
     columns_.clear();
     for (const QString& name : columns) {
-        const ColumnDef* c = table_.column(name);
-        Q_ASSERT_X(c, "DataSet::setColumns", qPrintable(name));
-        columns_.push_back(c);
+        if (const ColumnDef* c = table_.column(name))
+            columns_.push_back(c);
+        else
+            UnknownColumn::report(name_, name, "setColumns");
     }
 }
 
-void DataSet::setOrder(const QStringList& columns) { order_ = columns; }
+void DataSet::setOrder(const QStringList& columns, Qt::SortOrder direction) {
+    order_ = columns;
+    orderDirection_ = direction;
+}
 
 void DataSet::setMaster(DataSet* master, const QList<QPair<QString, QString>>& links) {
     master_ = master;
@@ -87,12 +94,39 @@ int DataSet::columnIndex(const QString& column) const {
     return -1;
 }
 
+const DataSet::DisplayColumn* DataSet::displayColumn(const QString& column) const {
+    for (const DisplayColumn& d : display_)
+        if (d.name.compare(column, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
 bool DataSet::hasColumn(const QString& column) const {
-    if (columnIndex(column) >= 0)
-        return true;
-    return std::any_of(display_.begin(), display_.end(), [&](const DisplayColumn& d) {
-        return d.name.compare(column, Qt::CaseInsensitive) == 0;
-    });
+    return columnIndex(column) >= 0 || displayColumn(column);
+}
+
+// Every name the set-up gave must be one of ours (or the master's, or the look-up's): a
+// misspelt name would otherwise show as an empty field for ever.
+void DataSet::checkColumnNames() const {
+    for (const DisplayColumn& d : display_) {
+        if (columnIndex(d.codeColumn) < 0)
+            UnknownColumn::report(name_, d.codeColumn, "display column code");
+        if (!d.lookup || !d.lookup->hasColumn(d.resultColumn))
+            UnknownColumn::report(d.lookup ? d.lookup->name() : name_, d.resultColumn,
+                                  "display column result");
+    }
+    for (const QString& c : order_)
+        if (!hasColumn(c))
+            UnknownColumn::report(name_, c, "order");
+    for (const QString& c : required_)
+        if (columnIndex(c) < 0)
+            UnknownColumn::report(name_, c, "required");
+    for (const auto& link : links_) {
+        if (columnIndex(link.first) < 0)
+            UnknownColumn::report(name_, link.first, "master link");
+        if (!master_->hasColumn(link.second))
+            UnknownColumn::report(master_->name(), link.second, "master link");
+    }
 }
 
 int DataSet::width(const QString& column) const {
@@ -139,8 +173,12 @@ std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVarian
     } else {
         for (const auto& link : links_)
             orderBy << dialect_.quote(link.first) + direction;
+        // Display columns are not in the table: they order the rows once read.
+        const QString orderDirection =
+            orderDirection_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
         for (const QString& c : order_)
-            orderBy << dialect_.quote(c) + direction;
+            if (columnIndex(c) >= 0)
+                orderBy << dialect_.quote(c) + orderDirection;
     }
     QString rest = dialect_.table(table_.name);
     if (!condition.isEmpty())
@@ -159,7 +197,37 @@ std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVarian
         rows.push_back(readRow(query));
     if (descending)
         std::reverse(rows.begin(), rows.end());
+    if (!isWindowed())
+        sortByDisplayColumns(rows);
     return rows;
+}
+
+void DataSet::sortByDisplayColumns(std::vector<Row>& rows) const {
+    if (std::none_of(order_.begin(), order_.end(),
+                     [this](const QString& c) { return displayColumn(c) != nullptr; }))
+        return;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    const auto compare = [&](const QVariant& a, const QVariant& b) {
+        // Empty first, as the databases order NULL in an ascending list.
+        if (ColumnValues::isEmpty(a) || ColumnValues::isEmpty(b))
+            return int(!ColumnValues::isEmpty(a)) - int(!ColumnValues::isEmpty(b));
+        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+            return collator.compare(a.toString(), b.toString());
+        const QPartialOrdering order = QVariant::compare(a, b);
+        return order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
+    };
+    const int sign = orderDirection_ == Qt::DescendingOrder ? -1 : 1;
+    // Stable: rows with equal names keep the order the database gave them.
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        for (const QString& c : order_) {
+            const int result = compare(valueOf(a, c), valueOf(b, c));
+            if (result != 0)
+                return sign * result < 0;
+        }
+        return false;
+    });
 }
 
 void DataSet::showWindow(std::vector<Row> rows, int position, Edge edge) {
@@ -167,10 +235,15 @@ void DataSet::showWindow(std::vector<Row> rows, int position, Edge edge) {
     current_ = rows_.empty() ? -1 : std::clamp(position, 0, int(rows_.size()) - 1);
     bof_ = rows_.empty() || edge == Edge::Start;
     eof_ = rows_.empty() || edge == Edge::End;
+    emit rowsReplaced();
     emit currentRowChanged();
 }
 
 void DataSet::loadDetailRows() {
+    showAllRows(detailRows());
+}
+
+std::vector<DataSet::Row> DataSet::detailRows() const {
     QStringList conditions;
     QVariantList values;
     bool masterEmpty = !master_->isOpen() || master_->isEmpty();
@@ -181,7 +254,8 @@ void DataSet::loadDetailRows() {
         conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
         values << v;
     }
-    showAllRows(masterEmpty ? std::vector<Row>() : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0));
+    return masterEmpty ? std::vector<Row>()
+                       : fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0);
 }
 
 void DataSet::showAllRows(std::vector<Row> rows) {
@@ -189,6 +263,7 @@ void DataSet::showAllRows(std::vector<Row> rows) {
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
+    emit rowsReplaced();
     emit rowsReloaded();
     emit currentRowChanged();
 }
@@ -214,6 +289,7 @@ void DataSet::onMasterMoved() {
 void DataSet::open() {
     if (isOpen())
         return;
+    checkColumnNames();
     setState(State::Browse);
     if (master_)
         loadDetailRows();
@@ -246,6 +322,15 @@ void DataSet::runRules(RulePoint point) {
 void DataSet::finishDetails() {
     for (DataSet* detail : details_)
         detail->checkBrowseMode();
+}
+
+void DataSet::finishDetailsLinkedBy(const QString& column) {
+    for (DataSet* detail : details_)
+        for (const auto& link : std::as_const(detail->links_))
+            if (link.second.compare(column, Qt::CaseInsensitive) == 0) {
+                detail->checkBrowseMode();
+                break;
+            }
 }
 
 void DataSet::checkBrowseMode() {
@@ -374,11 +459,9 @@ void DataSet::refresh() {
         d.lookup->invalidate();
     if (!isWindowed()) {
         const int keep = current_;
-        if (master_)
-            loadDetailRows();
-        else
-            rows_ = fetch({}, {}, false, 0);
+        rows_ = master_ ? detailRows() : fetch({}, {}, false, 0);
         current_ = rows_.empty() ? -1 : std::clamp(keep, 0, int(rows_.size()) - 1);
+        emit rowsReplaced();
         emit rowsReloaded();
         emit currentRowChanged();
         return;
@@ -407,37 +490,38 @@ void DataSet::refresh() {
 QVariant DataSet::value(const QString& column) const {
     if (isEditing())
         return valueOf(buffer_, column);
-    return current_ < 0 ? QVariant() : valueOf(rows_[current_], column);
+    return valueOf(current_ < 0 ? Row() : rows_[current_], column); // an empty data set still checks the name
 }
 
 QVariant DataSet::valueAt(int index, const QString& column) const {
     // A row being inserted is not one of the held rows (grids show it after them).
     if (index == current_ && state_ == State::Edit)
         return valueOf(buffer_, column);
-    if (index < 0 || index >= int(rows_.size()))
-        return {};
-    return valueOf(rows_[index], column);
+    return valueOf(index < 0 || index >= int(rows_.size()) ? Row() : rows_[index], column);
 }
 
 QVariant DataSet::valueOf(const Row& row, const QString& column) const {
     const int index = columnIndex(column);
     if (index >= 0)
-        return row.values[index];
-    for (const DisplayColumn& d : display_) {
-        if (d.name.compare(column, Qt::CaseInsensitive) != 0)
-            continue;
-        QVariant result;
-        try {
-            result = d.lookup->value(row.values[columnIndex(d.codeColumn)], d.resultColumn);
-        } catch (const DatabaseError&) {
-            // A name beside a code is only shown; when it cannot be read the field stays empty
-            // rather than taking the screen down while it paints.
-        }
-        if (d.width > 0 && result.typeId() == QMetaType::QString)
-            result = result.toString().left(d.width);
-        return result;
+        return index < row.values.size() ? row.values[index] : QVariant();
+    const DisplayColumn* d = displayColumn(column);
+    if (!d) {
+        UnknownColumn::report(name_, column, "read");
+        return {};
     }
-    return {};
+    const int code = columnIndex(d->codeColumn);
+    if (code < 0 || code >= row.values.size())
+        return {}; // reported when the data set opened
+    QVariant result;
+    try {
+        result = d->lookup->value(row.values[code], d->resultColumn);
+    } catch (const DatabaseError&) {
+        // A name beside a code is only shown; when it cannot be read the field stays empty
+        // rather than taking the screen down while it paints.
+    }
+    if (d->width > 0 && result.typeId() == QMetaType::QString)
+        result = result.toString().left(d->width);
+    return result;
 }
 
 bool DataSet::setCurrentIndex(int index) {
@@ -463,8 +547,11 @@ void DataSet::assignValue(const QString& column, const QVariant& value) { write(
 
 void DataSet::write(const QString& column, const QVariant& value, bool typed) {
     const int index = columnIndex(column);
-    if (index < 0)
+    if (index < 0) {
+        if (!displayColumn(column))
+            UnknownColumn::report(name_, column, "write");
         throw ValueError(QStringLiteral("Field '%1' cannot be modified.").arg(column));
+    }
     const ColumnDef& def = *columns_[index];
     if (readOnly_ || def.type == ColumnType::Identity)
         throw ValueError(QStringLiteral("Field '%1' cannot be modified.").arg(def.name));
@@ -474,6 +561,9 @@ void DataSet::write(const QString& column, const QVariant& value, bool typed) {
             throw ValueError(QStringLiteral("Field '%1' holds at most %2 characters.").arg(def.name).arg(def.width));
         v = v.toString().left(def.width);
     }
+    // A detail row typed under the old link value is stored before the link changes, as
+    // before any move of this row: the details are read again for the new value.
+    finishDetailsLinkedBy(def.name);
     if (!isEditing())
         edit();
     buffer_.values[index] = v;
@@ -597,10 +687,15 @@ void DataSet::remove() {
         transaction.commit();
     }
     emit dataWritten();
+    const int gone = current_;
+    const QVariant key = isWindowed() ? rows_[gone].originals[columnIndex(keyColumn())] : QVariant();
+    emit rowAboutToBeRemoved(gone);
+    rows_.erase(rows_.begin() + gone);
+    current_ = rows_.empty() ? -1 : std::min(gone, int(rows_.size()) - 1);
+    emit rowRemoved(gone);
+    emit rowsReloaded();
     if (isWindowed()) {
-        const QVariant key = rows_[current_].originals[columnIndex(keyColumn())];
-        rows_.erase(rows_.begin() + current_);
-        if (current_ < int(rows_.size())) {
+        if (gone < int(rows_.size())) {
             emit currentRowChanged();
             return;
         }
@@ -614,81 +709,47 @@ void DataSet::remove() {
             showWindow(std::move(rows), 0);
         }
     } else {
-        rows_.erase(rows_.begin() + current_);
-        emit rowsReloaded();
-        moveTo(rows_.empty() ? -1 : std::min(current_, int(rows_.size()) - 1), Edge::None);
+        moveTo(current_, Edge::None);
     }
 }
 
 // ---------------------------------------------------------------- writing
 
-QString DataSet::rowCondition(const Row& row, QVariantList& binds) const {
-    QStringList parts;
-    for (int i = 0; i < int(columns_.size()); ++i) {
-        const QString quoted = dialect_.quote(columns_[i]->name);
-        if (table_.isKeyColumn(columns_[i]->name)) {
-            parts << quoted + QStringLiteral(" = ?");
-            binds << row.originals[i];
-            continue;
-        }
-        int count = 0;
-        parts << dialect_.nullSafeEquals(quoted, count);
-        for (int n = 0; n < count; ++n)
-            binds << row.originals[i];
-    }
-    return parts.join(QStringLiteral(" AND "));
-}
-
 QVariant DataSet::insertRow() {
-    QStringList quoted;
+    RowStatements::Columns written;
     QVariantList values;
     for (int i = 0; i < int(columns_.size()); ++i) {
         if (columns_[i]->type == ColumnType::Identity || !changed_[i])
             continue;
-        quoted << dialect_.quote(columns_[i]->name);
+        written.push_back(columns_[i]);
         values << buffer_.values[i];
     }
-    const ColumnDef* identity = table_.identityColumn();
-    QString statement;
-    if (identity) {
-        statement = dialect_.insertReturning(dialect_.table(table_.name), quoted, dialect_.quote(identity->name));
-    } else {
-        QStringList marks;
-        for (qsizetype i = 0; i < quoted.size(); ++i)
-            marks << QStringLiteral("?");
-        statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(dialect_.table(table_.name), quoted.join(QStringLiteral(", ")),
-                             marks.join(QStringLiteral(", ")));
-    }
-    QSqlQuery query = Sql::prepare(db_, statement);
-    for (const QVariant& v : values)
+    const BoundStatement statement = RowStatements(table_, dialect_).insert(written, values);
+    QSqlQuery query = Sql::prepare(db_, statement.text);
+    for (const QVariant& v : statement.values)
         query.addBindValue(v);
     Sql::exec(query);
     QVariant newIdentity;
-    if (identity && query.next())
+    if (table_.identityColumn() && query.next())
         newIdentity = query.value(0);
     return newIdentity;
 }
 
 void DataSet::updateRow() {
-    QStringList sets;
-    QVariantList binds;
+    RowStatements::Columns changed;
+    QVariantList values;
     for (int i = 0; i < int(columns_.size()); ++i) {
         if (!changed_[i])
             continue;
-        sets << dialect_.quote(columns_[i]->name) + QStringLiteral(" = ?");
-        binds << buffer_.values[i];
+        changed.push_back(columns_[i]);
+        values << buffer_.values[i];
     }
-    if (sets.isEmpty())
+    if (changed.empty())
         return;
-    const QString condition = rowCondition(rows_[current_], binds);
-    const QString setClause = sets.join(QStringLiteral(", "));
-    const QString statement =
-        table_.primaryKey.isEmpty()
-            ? dialect_.updateOneRow(dialect_.table(table_.name), setClause, condition)
-            : QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(dialect_.table(table_.name), setClause, condition);
-    QSqlQuery query = Sql::prepare(db_, statement);
-    for (const QVariant& v : binds)
+    const BoundStatement statement =
+        RowStatements(table_, dialect_).update(changed, values, columns_, rows_[current_].originals);
+    QSqlQuery query = Sql::prepare(db_, statement.text);
+    for (const QVariant& v : statement.values)
         query.addBindValue(v);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
@@ -696,13 +757,10 @@ void DataSet::updateRow() {
 }
 
 void DataSet::deleteRow() {
-    QVariantList binds;
-    const QString condition = rowCondition(rows_[current_], binds);
-    const QString statement = table_.primaryKey.isEmpty()
-                                  ? dialect_.deleteOneRow(dialect_.table(table_.name), condition)
-                                  : QStringLiteral("DELETE FROM %1 WHERE %2").arg(dialect_.table(table_.name), condition);
-    QSqlQuery query = Sql::prepare(db_, statement);
-    for (const QVariant& v : binds)
+    const BoundStatement statement =
+        RowStatements(table_, dialect_).remove(columns_, rows_[current_].originals);
+    QSqlQuery query = Sql::prepare(db_, statement.text);
+    for (const QVariant& v : statement.values)
         query.addBindValue(v);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
@@ -724,26 +782,52 @@ void DataSet::afterWrite(const QVariant& identity) {
                 showWindow(std::move(rows), 0);
             } else {
                 rows_[current_] = rows.front();
+                emit rowChanged(current_);
             }
         }
         return;
     }
-    const int before = current_;
-    rows_ = master_ ? std::vector<Row>() : fetch({}, {}, false, 0);
-    if (master_) {
-        QStringList conditions;
-        QVariantList values;
-        for (const auto& link : std::as_const(links_)) {
-            conditions << dialect_.quote(link.first) + QStringLiteral(" = ?");
-            values << master_->value(link.second);
-        }
-        rows_ = fetch(conditions.join(QStringLiteral(" AND ")), values, false, 0);
+    takeWrittenRows(master_ ? detailRows() : fetch({}, {}, false, 0), written);
+}
+
+// Holds the rows read again after a post. When they are the rows held before plus the
+// written one (added, or changed and perhaps moved by the order), grids hear of just that
+// row; anything else (another user's changes) counts as new rows.
+void DataSet::takeWrittenRows(std::vector<Row> fresh, const Row& written) {
+    int at = -1;
+    for (int i = 0; i < int(fresh.size()) && at < 0; ++i)
+        if (fresh[i].values == written.values)
+            at = i;
+    const int from = state_ == State::Insert ? -1 : current_;
+    const auto othersUnchanged = [&] {
+        std::vector<const Row*> now, before;
+        for (int i = 0; i < int(fresh.size()); ++i)
+            if (i != at)
+                now.push_back(&fresh[i]);
+        for (int i = 0; i < int(rows_.size()); ++i)
+            if (i != from)
+                before.push_back(&rows_[i]);
+        return std::equal(now.begin(), now.end(), before.begin(), before.end(),
+                          [](const Row* a, const Row* b) { return a->originals == b->originals; });
+    };
+    if (at < 0 || !othersUnchanged()) {
+        const int before = current_;
+        rows_ = std::move(fresh);
+        current_ = at >= 0 ? at : rows_.empty() ? -1 : std::clamp(before, 0, int(rows_.size()) - 1);
+        emit rowsReplaced();
+    } else if (from < 0) {
+        emit rowAboutToBeInserted(at);
+        rows_ = std::move(fresh);
+        current_ = at;
+        emit rowInserted(at);
+    } else {
+        if (at != from)
+            emit rowAboutToBeMoved(from, at);
+        rows_ = std::move(fresh);
+        current_ = at;
+        if (at != from)
+            emit rowMoved(from, at);
+        emit rowChanged(at);
     }
-    current_ = -1;
-    for (int i = 0; i < int(rows_.size()) && current_ < 0; ++i)
-        if (rows_[i].values == written.values)
-            current_ = i;
-    if (current_ < 0)
-        current_ = rows_.empty() ? -1 : std::clamp(before, 0, int(rows_.size()) - 1);
     emit rowsReloaded();
 }

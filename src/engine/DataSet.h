@@ -39,7 +39,9 @@ public:
 
     // --- set-up, before open() ---
     void setColumns(const QStringList& columns); // the columns read; default: all but blobs
-    void setOrder(const QStringList& columns);   // detail order after the link columns
+    // The order of a detail's rows (after the link columns) or of a table without a single
+    // key. Display columns may be named: the rows are then sorted by them once read.
+    void setOrder(const QStringList& columns, Qt::SortOrder direction = Qt::AscendingOrder);
     void setMaster(DataSet* master, const QList<QPair<QString, QString>>& links); // detail column <- master column
     void addDisplayColumn(const DisplayColumn& column);
     void setRequired(const QStringList& columns); // columns a post refuses to leave empty
@@ -119,7 +121,20 @@ signals:
     void currentRowChanged();
     void stateChanged(DataSet::State state);
     void valueChanged(const QString& column);
+    // The held rows changed: read again, or a row added, removed or moved.
     void rowsReloaded();
+    // For grids: the held rows were replaced as a whole (another master row, another page,
+    // a refresh) ...
+    void rowsReplaced();
+    // ... or changed one at a time. `about to` comes before the held rows change, the other
+    // after; a moved row's `to` is its index once moved.
+    void rowAboutToBeInserted(int index);
+    void rowInserted(int index);
+    void rowAboutToBeRemoved(int index);
+    void rowRemoved(int index);
+    void rowAboutToBeMoved(int from, int to);
+    void rowMoved(int from, int to);
+    void rowChanged(int index); // its stored values were read again
     // A row was stored or deleted.
     void dataWritten();
     // A move found nothing further: bof() or eof() changed, the row did not.
@@ -132,6 +147,11 @@ private:
     };
 
     int columnIndex(const QString& column) const;
+    const DisplayColumn* displayColumn(const QString& column) const;
+    void checkColumnNames() const;
+    void sortByDisplayColumns(std::vector<Row>& rows) const;
+    void finishDetailsLinkedBy(const QString& column);
+    void takeWrittenRows(std::vector<Row> fresh, const Row& written);
     QVariant valueOf(const Row& row, const QString& column) const;
     const ColumnDef& columnDef(int index) const { return *columns_[index]; }
     bool isWindowed() const;
@@ -148,6 +168,7 @@ private:
 
     Row readRow(const class QSqlQuery& query) const;
     std::vector<Row> fetch(const QString& condition, const QVariantList& values, bool descending, int limit) const;
+    std::vector<Row> detailRows() const; // the rows of the master's current row
     void loadDetailRows();
     void onMasterMoved();
     enum class Edge { None, Start, End }; // where a move leaves the data set
@@ -158,7 +179,6 @@ private:
     QVariant insertRow(); // the identity the database assigned, if any
     void updateRow();
     void deleteRow();
-    QString rowCondition(const Row& row, QVariantList& binds) const;
     void afterWrite(const QVariant& identity);
 
     QString name_;
@@ -167,6 +187,7 @@ private:
     const SqlDialect& dialect_;
     std::vector<const ColumnDef*> columns_;
     QStringList order_;
+    Qt::SortOrder orderDirection_ = Qt::AscendingOrder;
     DataSet* master_ = nullptr;
     QList<QPair<QString, QString>> links_;
     std::vector<DisplayColumn> display_;

@@ -20,6 +20,7 @@ public:
     const QString& name() const { return name_; }
     const TableDef& table() const { return table_; }
     const QString& keyColumn() const { return keyColumn_; }
+    bool hasColumn(const QString& column) const { return columns_.contains(column, Qt::CaseInsensitive); }
 
     // The value of `column` in the row whose key equals `key`; invalid when there is none.
     // Throws DatabaseError.

@@ -209,6 +209,16 @@ QString SqlDialect::nullSafeEquals(const QString& quotedColumn, int& bindCount) 
     return QStringLiteral("(%1 = ? OR (%1 IS NULL AND ? IS NULL))").arg(quotedColumn);
 }
 
+QString SqlDialect::comparable(const QString& quotedColumn, ColumnType type) const {
+    if (backend_ != Backend::SqlServer)
+        return quotedColumn;
+    if (type == ColumnType::Memo)
+        return QStringLiteral("CAST(%1 AS nvarchar(max))").arg(quotedColumn);
+    if (type == ColumnType::Blob)
+        return QStringLiteral("CAST(%1 AS varbinary(max))").arg(quotedColumn);
+    return quotedColumn;
+}
+
 QString SqlDialect::insertReturning(const QString& table, const QStringList& quotedColumns,
                                     const QString& quotedIdentity) const {
     QStringList marks;

@@ -34,6 +34,9 @@ public:
     // A condition that is true when the column equals the bound value, NULL matching NULL.
     // Returns the condition and how many times the value must be bound.
     QString nullSafeEquals(const QString& quotedColumn, int& bindCount) const;
+    // The column in a form `=` accepts. SQL Server refuses to compare its old large types
+    // (text, ntext, image), which existing databases still hold for memo and blob columns.
+    QString comparable(const QString& quotedColumn, ColumnType type) const;
     // An INSERT that also returns the value of the identity column.
     QString insertReturning(const QString& table, const QStringList& quotedColumns,
                             const QString& quotedIdentity) const;

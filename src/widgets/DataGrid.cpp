@@ -60,18 +60,19 @@ DataGrid::DataGrid(DataSetModel* model, QWidget* parent) : QTableView(parent), m
     setAlternatingRowColors(true);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         DataSet* dataSet = model_->dataSet();
-        if (!current.isValid() || current.row() >= dataSet->rowCount() ||
+        if (!current.isValid() || model_->isChanging() || current.row() >= dataSet->rowCount() ||
             (current.row() == dataSet->currentIndex() && dataSet->state() != DataSet::State::Insert))
             return;
         if (!ActionGuard::run(this, [&] { dataSet->setCurrentIndex(current.row()); }))
             followDataSet();
     });
-    // A reset (every move, every first edit of a row) keeps the column the user is in.
+    // A reset (rows read anew) keeps the column the user is in.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (currentIndex().isValid())
             column_ = currentIndex().column();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::followDataSet);
+    connect(model_->dataSet(), &DataSet::currentRowChanged, this, &DataGrid::followDataSet);
     followDataSet();
 }
 
@@ -84,8 +85,16 @@ void DataGrid::followDataSet() {
     const int row = dataSet->state() == DataSet::State::Insert ? dataSet->rowCount() : dataSet->currentIndex();
     if (row < 0 || row >= model_->rowCount())
         return;
-    const QSignalBlocker blocker(selectionModel());
-    setCurrentIndex(model_->index(row, column_)); // rows are selected whole
+    if (currentIndex().isValid())
+        column_ = currentIndex().column();
+    if (currentIndex().row() == row)
+        return;
+    {
+        const QSignalBlocker blocker(selectionModel());
+        setCurrentIndex(model_->index(row, column_)); // rows are selected whole
+    }
+    scrollTo(currentIndex());
+    viewport()->update(); // the selection model was silenced: repaint the old and new row
 }
 
 DataGrid::ListKey DataGrid::listKey(const QKeyEvent* event) const {

@@ -1,6 +1,7 @@
 #include "widgets/DataSetModel.h"
 
 #include "engine/DataSet.h"
+#include "engine/UnknownColumn.h"
 #include "widgets/ActionGuard.h"
 
 #include <QApplication>
@@ -8,31 +9,95 @@
 
 DataSetModel::DataSetModel(DataSet* dataSet, std::vector<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet), columns_(std::move(columns)) {
-    const auto reset = [this] {
-        beginResetModel();
-        endResetModel();
-    };
-    connect(dataSet_, &DataSet::rowsReloaded, this, reset);
-    connect(dataSet_, &DataSet::stateChanged, this, reset);
-    connect(dataSet_, &DataSet::currentRowChanged, this, reset);
-    connect(dataSet_, &DataSet::valueChanged, this, [this] {
-        const int row = dataSet_->isEditing() && dataSet_->state() == DataSet::State::Insert ? dataSet_->rowCount()
-                                                                                                : dataSet_->currentIndex();
-        if (row >= 0)
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    // A grid column that names nothing would stay empty for ever: the page's slip shows here.
+    for (const Column& c : columns_)
+        for (const QString& name : {c.shown, c.stored})
+            if (!name.isEmpty() && !dataSet_->hasColumn(name))
+                UnknownColumn::report(dataSet_->name(), name, "grid column");
+    open_ = dataSet_->isOpen();
+    held_ = open_ ? dataSet_->rowCount() : 0;
+    inserting_ = open_ && dataSet_->state() == DataSet::State::Insert;
+    connect(dataSet_, &DataSet::rowsReplaced, this, &DataSetModel::reset);
+    connect(dataSet_, &DataSet::rowAboutToBeInserted, this, [this](int row) {
+        changing_ = true;
+        beginInsertRows({}, row, row);
     });
+    connect(dataSet_, &DataSet::rowInserted, this, [this] {
+        ++held_;
+        endInsertRows();
+        changing_ = false;
+    });
+    connect(dataSet_, &DataSet::rowAboutToBeRemoved, this, [this](int row) {
+        changing_ = true;
+        beginRemoveRows({}, row, row);
+    });
+    connect(dataSet_, &DataSet::rowRemoved, this, [this] {
+        --held_;
+        endRemoveRows();
+        changing_ = false;
+    });
+    // Qt names the row a moved row goes before, as counted before the move.
+    connect(dataSet_, &DataSet::rowAboutToBeMoved, this, [this](int from, int to) {
+        changing_ = true;
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    });
+    connect(dataSet_, &DataSet::rowMoved, this, [this] {
+        endMoveRows();
+        changing_ = false;
+    });
+    connect(dataSet_, &DataSet::rowChanged, this, &DataSetModel::rowValuesChanged);
+    connect(dataSet_, &DataSet::stateChanged, this,
+            [this](DataSet::State state) { followState(int(state)); });
+    connect(dataSet_, &DataSet::valueChanged, this,
+            [this] { rowValuesChanged(inserting_ ? held_ : dataSet_->currentIndex()); });
+}
+
+void DataSetModel::reset() {
+    changing_ = true;
+    beginResetModel();
+    open_ = dataSet_->isOpen();
+    held_ = open_ ? dataSet_->rowCount() : 0;
+    inserting_ = open_ && dataSet_->state() == DataSet::State::Insert;
+    endResetModel();
+    changing_ = false;
+}
+
+void DataSetModel::followState(int state) {
+    if (!open_ || DataSet::State(state) == DataSet::State::Inactive) {
+        reset();
+        return;
+    }
+    const bool inserting = DataSet::State(state) == DataSet::State::Insert;
+    changing_ = true;
+    if (inserting && !inserting_) {
+        beginInsertRows({}, held_, held_);
+        inserting_ = true;
+        endInsertRows();
+    } else if (!inserting && inserting_) {
+        beginRemoveRows({}, held_, held_);
+        inserting_ = false;
+        endRemoveRows();
+    }
+    changing_ = false;
+    if (DataSet::State(state) == DataSet::State::Browse)
+        rowValuesChanged(dataSet_->currentIndex()); // a cancelled edit shows the stored values again
+}
+
+void DataSetModel::rowValuesChanged(int row) {
+    if (row >= 0 && row < rowCount() && columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !dataSet_ || !dataSet_->isOpen())
+    if (parent.isValid() || !dataSet_)
         return 0;
-    return dataSet_->rowCount() + (dataSet_->state() == DataSet::State::Insert ? 1 : 0);
+    return held_ + (inserting_ ? 1 : 0);
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QVariant DataSetModel::valueAt(int row, const QString& column) const {
-    if (row == dataSet_->rowCount())
+    if (inserting_ && row == held_)
         return dataSet_->value(column); // the row being inserted
     return dataSet_->valueAt(row, column);
 }
@@ -91,7 +156,7 @@ bool DataSetModel::write(int row, int column, const QVariant& value) {
     }
     bool written = false;
     ActionGuard::run(QApplication::activeWindow(), [&] {
-        if (row < dataSet_->rowCount() && !dataSet_->setCurrentIndex(row))
+        if (!(inserting_ && row == held_) && !dataSet_->setCurrentIndex(row))
             return; // the row changed under us: nothing is written into another one
         dataSet_->setValue(c.stored, stored);
         written = true;

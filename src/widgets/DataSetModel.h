@@ -10,7 +10,8 @@ class DataSet;
 
 // The rows a data set holds, as a table for a grid. A row being inserted shows as an extra
 // last row. Editing a cell makes its row current (storing the row that was being edited)
-// and writes through the data layer, with its rules.
+// and writes through the data layer, with its rules. Changes are passed on row by row; only
+// rows read anew as a whole reset the model, so a grid keeps its cell and scroll position.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,9 +36,22 @@ public:
 
     // Writes a value into a cell's stored column; false when refused or invalid.
     bool write(int row, int column, const QVariant& value);
+    // True while rows the data set changed are passed on: a view's current cell then moves
+    // by itself and must not move the data set.
+    bool isChanging() const { return changing_; }
 
 private:
     QVariant valueAt(int row, const QString& column) const;
+    void reset();
+    void followState(int state);
+    void rowValuesChanged(int row);
+
+    // What the view was last told: the held rows and whether a new row follows them. The
+    // data set changes first and tells after, so the count must not be read from it.
+    int held_ = 0;
+    bool inserting_ = false;
+    bool open_ = false;
+    bool changing_ = false;
 
     QPointer<DataSet> dataSet_;
     std::vector<Column> columns_;

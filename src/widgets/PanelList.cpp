@@ -2,6 +2,7 @@
 
 #include "widgets/FieldFormat.h"
 #include "engine/DataSet.h"
+#include "engine/UnknownColumn.h"
 #include "widgets/ActionGuard.h"
 
 #include <QEvent>
@@ -18,6 +19,9 @@ constexpr int TextLines = 3;
 PanelList::PanelList(DataSet* dataSet, const QString& numberColumn, const QString& textColumn, int visiblePanels,
                      QWidget* parent)
     : QScrollArea(parent), dataSet_(dataSet), numberColumn_(numberColumn), textColumn_(textColumn) {
+    for (const QString& name : {numberColumn_, textColumn_})
+        if (!dataSet_->hasColumn(name))
+            UnknownColumn::report(dataSet_->name(), name, "panel list");
     setWidgetResizable(true);
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("panelListBody"));

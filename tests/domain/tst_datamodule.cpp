@@ -639,6 +639,201 @@ private slots:
                  QStringLiteral("old"));
     }
 
+    // Memo columns name the row as well: a change by another workstation to any column,
+    // memo or not, refuses the post; without one, the row with its memo is stored.
+    void memoColumnsNameTheRowToo_data() {
+        QTest::addColumn<QString>("theirColumn");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nobody else") << "" << false;
+        QTest::newRow("their title") << "EventTitle" << true;
+        QTest::newRow("their memo") << "Explanation" << true;
+    }
+    void memoColumnsNameTheRowToo() {
+        QFETCH(QString, theirColumn);
+        QFETCH(bool, refused);
+        exec(QStringLiteral("UPDATE dbo.TrainingEvent SET Explanation = 'Read first' WHERE EventNo = 'E1'"));
+        auto dm = module(user);
+        DataSet& events = *dm->EventTable;
+        QVERIFY(events.locate(QStringLiteral("E1")));
+        if (!theirColumn.isEmpty())
+            exec(QStringLiteral("UPDATE dbo.TrainingEvent SET %1 = 'Theirs' WHERE EventNo = 'E1'")
+                     .arg(theirColumn));
+        events.setValue(QStringLiteral("Explanation"), QStringLiteral("Mine"));
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, events.post());
+            QCOMPARE(events.state(), DataSet::State::Edit);
+            QCOMPARE(events.text(QStringLiteral("Explanation")), QStringLiteral("Mine"));
+        } else {
+            events.post();
+        }
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent WHERE Explanation = 'Mine'")),
+                 refused ? 0 : 1);
+    }
+
+    void keylessRowsWithAMemoChangeAndGo() {
+        exec(QStringLiteral("UPDATE dbo.TrainingEventTrainee SET Comment = 'Careful' WHERE EventNo = 'E1'"));
+        auto dm = module(user);
+        QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
+        DataSet& trainees = *dm->EventTraineeTable;
+        trainees.first();
+        trainees.setValue(QStringLiteral("Score1"), 70);
+        trainees.post();
+        QCOMPARE(
+            count(QStringLiteral(
+                "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Score1 = 70 AND Comment = 'Careful'")),
+            1);
+        trainees.remove();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")),
+                 2);
+    }
+
+    // Post with nothing typed: the database's own answer, never a statement it cannot read.
+    void nothingTypedStillReachesTheDatabase_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("refusedColumn"); // empty: stored
+        QTest::newRow("all columns may be empty") << "EmployeeFlexibleFieldLabel"
+                                                  << "";
+        QTest::newRow("key left empty") << "TrainingInstructor"
+                                        << "InstructorCode";
+    }
+    void nothingTypedStillReachesTheDatabase() {
+        QFETCH(QString, table);
+        QFETCH(QString, refusedColumn);
+        DataSet dataSet(table, TableCatalogue::get(table), db(), conn->dialect());
+        dataSet.open();
+        dataSet.insert();
+        if (refusedColumn.isEmpty()) {
+            dataSet.post();
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.%1").arg(table)), 1);
+            return;
+        }
+        try {
+            dataSet.post();
+            QFAIL("stored a row without its key");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.text().contains(refusedColumn, Qt::CaseInsensitive), qPrintable(e.text()));
+        }
+        QCOMPARE(dataSet.state(), DataSet::State::Insert);
+    }
+
+    // Typing a new event number moves the trainee list to that number: what was typed into a
+    // trainee row is stored first, under the old number, or the typing is refused.
+    void typingAMastersLinkStoresTheDetailRowFirst() {
+        auto dm = module(user);
+        DataSet& events = *dm->EventTable;
+        DataSet& trainees = *dm->EventTraineeTable;
+        QVERIFY(events.locate(QStringLiteral("E1")));
+        trainees.first();
+        const QString trainee = trainees.text(QStringLiteral("Trainee"));
+
+        // Changed meanwhile elsewhere: the trainee row cannot be stored, so the number stays.
+        exec(QStringLiteral("UPDATE dbo.TrainingEventTrainee SET Score2 = 1 WHERE Trainee = ?"), {trainee});
+        trainees.setValue(QStringLiteral("Score1"), 60);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 events.setValue(QStringLiteral("EventNo"), QStringLiteral("E8")));
+        QCOMPARE(events.text(QStringLiteral("EventNo")), QStringLiteral("E1"));
+        QCOMPARE(trainees.state(), DataSet::State::Edit);
+        QCOMPARE(trainees.value(QStringLiteral("Score1")).toInt(), 60);
+        trainees.refresh();
+
+        trainees.first();
+        QCOMPARE(trainees.text(QStringLiteral("Trainee")), trainee);
+        trainees.setValue(QStringLiteral("Score1"), 77);
+        events.setValue(QStringLiteral("EventNo"), QStringLiteral("E7"));
+        QCOMPARE(trainees.state(), DataSet::State::Browse);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1' "
+                                      "AND Trainee = ? AND Score1 = 77"),
+                       {trainee}),
+                 1);
+        QCOMPARE(trainees.rowCount(), 0); // nothing is filed under E7 yet
+    }
+
+    // Detail lists come in the order their pages show; a refresh and a new row keep it.
+    void detailListsComeInPageOrder_data() {
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QString>("masterKey"); // empty: the first row
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("newRow"); // column=value
+        QTest::addColumn<QStringList>("expectedWithNewRow");
+        QTest::newRow("trainees by name") << "EventTable"
+                                          << "E1"
+                                          << "EventTraineeTable"
+                                          << "Trainee" << QStringList{"T2", "T3", "T1"}
+                                          << QStringList{"Trainee=T4"} << QStringList{"T2", "T4", "T3", "T1"};
+        QTest::newRow("resources by name") << "EventTable"
+                                           << "E1"
+                                           << "EventResourceTable"
+                                           << "ResourceCode" << QStringList{"R2", "R1"}
+                                           << QStringList{"ResourceCode=R3"} << QStringList{"R3", "R2", "R1"};
+        QTest::newRow("requirements by course name")
+            << "PositionsTable"
+            << ""
+            << "TrainingRequirementsTable"
+            << "CourseCode" << QStringList{"C2", "C1", "C3"} << QStringList{"CourseCode=C4"}
+            << QStringList{"C2", "C4", "C1", "C3"};
+        QTest::newRow("positions newest first")
+            << "EmployeeTable"
+            << "EMP1"
+            << "EmployeePositionTable"
+            << "PositionID" << QStringList{"3", "1", "2"}
+            << QStringList{"PositionID=4", "StartDate=2023-01-01"} << QStringList{"3", "1", "4", "2"};
+    }
+    void detailListsComeInPageOrder() {
+        QFETCH(QString, master);
+        QFETCH(QString, masterKey);
+        QFETCH(QString, detail);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, newRow);
+        QFETCH(QStringList, expectedWithNewRow);
+        // Names that sort otherwise than the codes.
+        for (const auto& [no, name] : {std::pair{"T1", "Zoe"}, {"T2", "adam"}, {"T3", "Mia"}, {"T4", "Bea"}})
+            exec(QStringLiteral("INSERT INTO dbo.Employee (EmployeeNo, FullName) VALUES (?, ?)"),
+                 {QString::fromLatin1(no), QString::fromLatin1(name)});
+        exec(QStringLiteral("UPDATE dbo.TrainingResource SET ResourceName = 'Projector'"));
+        for (const auto& [code, name] : {std::pair{"R2", "Flipchart"}, {"R3", "Easel"}})
+            exec(
+                QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName) VALUES (?, ?)"),
+                {QString::fromLatin1(code), QString::fromLatin1(name)});
+        for (const auto& [code, name] : {std::pair{"C2", "Archery"}, {"C3", "Knots"}, {"C4", "Diving"}})
+            exec(QStringLiteral("INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES (?, ?)"),
+                 {QString::fromLatin1(code), QString::fromLatin1(name)});
+        const int position = count(QStringLiteral("SELECT max(ID) FROM dbo.EmployeePositionTree"));
+        for (const char* course : {"C3", "C2"})
+            exec(QStringLiteral(
+                     "INSERT INTO dbo.TrainingPositionTrainingRequirements (ID, CourseCode) VALUES (?, ?)"),
+                 {position, QString::fromLatin1(course)});
+        for (const auto& [id, day] : {std::pair{2, QDate(2022, 1, 1)}, {3, QDate(2025, 6, 1)}})
+            exec(QStringLiteral("INSERT INTO dbo.EmployeePosition (EmployeeNo, PositionID, StartDate) VALUES "
+                                "('EMP1', ?, ?)"),
+                 {id, QDateTime(day, QTime(0, 0))});
+
+        auto dm = module(user);
+        DataSet& m = *dm->dataSet(master);
+        DataSet& d = *dm->dataSet(detail);
+        if (masterKey.isEmpty())
+            m.first();
+        else
+            QVERIFY(m.locate(masterKey));
+        const auto held = [&] {
+            QStringList rows;
+            for (int i = 0; i < d.rowCount(); ++i)
+                rows << d.valueAt(i, shown).toString();
+            return rows;
+        };
+        QCOMPARE(held(), expected);
+        d.refresh();
+        QCOMPARE(held(), expected);
+        d.insert();
+        for (const QString& pair : newRow)
+            d.setValue(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        d.post();
+        QCOMPARE(held(), expectedWithNewRow);
+        QCOMPARE(d.valueAt(d.currentIndex(), shown).toString(), newRow.first().section(QLatin1Char('='), 1));
+    }
+
     void mastersWalkTheWholeTableInKeyOrder() {
         for (int i = 0; i < 150; ++i)
             exec(QStringLiteral("INSERT INTO dbo.Department (DepartmentNo) VALUES (?)"),
