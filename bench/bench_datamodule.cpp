@@ -6,10 +6,10 @@
 //   build/bench/bench_datamodule [--large FILE] [--events N]
 //
 // Without --large, bench/data/large.db is used and generated on first use (about a minute).
-#include "domain/SignedInUser.h"
 #include "domain/SampleDataGenerator.h"
-#include "engine/SchemaInstaller.h"
+#include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
+#include "engine/SchemaInstaller.h"
 #include "engine/UserPrompt.h"
 #include "i18n/BuiltInMessages.h"
 
@@ -138,8 +138,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption largeOption(QStringLiteral("large"), QStringLiteral("The large sample database."),
-                                         QStringLiteral("file"),
+    const QCommandLineOption largeOption(QStringLiteral("large"),
+                                         QStringLiteral("The large sample database."), QStringLiteral("file"),
                                          QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db"));
     const QCommandLineOption eventsOption(QStringLiteral("events"), QStringLiteral("Events to walk."),
                                           QStringLiteral("n"), QStringLiteral("1000"));
@@ -177,7 +177,8 @@ int main(int argc, char* argv[]) {
         << Qt::endl;
     // The empty database has no event to walk, so the walk is given per event.
     if (large.events > 0)
-        out << QStringLiteral("walk on large: %1 ms per event with its trainees").arg(large.walkMs / large.events, 0, 'f', 3)
+        out << QStringLiteral("walk on large: %1 ms per event with its trainees")
+                   .arg(large.walkMs / large.events, 0, 'f', 3)
             << Qt::endl;
     return 0;
 }

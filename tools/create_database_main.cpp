@@ -4,27 +4,26 @@
 // With --upgrade it brings an existing database of an older version up to today's columns.
 #include "domain/FirstAdministrator.h"
 #include "domain/PasswordHasher.h"
-#include "settings/TrainingDatabase.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "settings/TrainingDatabase.h"
 
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <algorithm>
 #include <unistd.h>
-
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Creates Skillory's tables on an empty database and its first administrator \"Admin\".\n"
-                       "The administrator's password (1 to 10 characters) is read from standard input."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Creates Skillory's tables on an empty database and its first administrator \"Admin\".\n"
+        "The administrator's password (1 to 10 characters) is read from standard input."));
     parser.addHelpOption();
     const QCommandLineOption settingsOption = CommandLine::settingsOption();
     const QCommandLineOption noAdminOption(QStringLiteral("no-admin"),
@@ -44,7 +43,7 @@ int main(int argc, char* argv[]) {
         password = CommandLine::readSecret("Password of the administrator \"Admin\": ");
         if (password.isEmpty() || password.size() > PasswordHasher::MaxPasswordLength)
             return CommandLine::fail(QStringLiteral("The password must have 1 to %1 characters.")
-                            .arg(PasswordHasher::MaxPasswordLength));
+                                         .arg(PasswordHasher::MaxPasswordLength));
         if (isatty(STDIN_FILENO) && CommandLine::readSecret("Repeat the password: ") != password)
             return CommandLine::fail(QStringLiteral("The two passwords differ; nothing was created."));
     }
@@ -81,20 +80,23 @@ int main(int argc, char* argv[]) {
             QTextStream(stdout) << "Created " << TableCatalogue::tables().size() << " tables." << Qt::endl;
         } else if (std::all_of(TableCatalogue::tables().begin(), TableCatalogue::tables().end(),
                                [&](const TableDef& t) {
-                                   return existing.contains(t.name) || TableCatalogue::createdOnFirstUse(t.name);
+                                   return existing.contains(t.name) ||
+                                          TableCatalogue::createdOnFirstUse(t.name);
                                })) {
             // A database from before the later tables: complete it now rather than on first use.
             for (const TableDef& table : TableCatalogue::tables())
                 SchemaInstaller::ensureTable(database.database(), database.dialect(), table.name);
             QTextStream(stdout) << "The tables exist already." << Qt::endl;
         } else {
-            return CommandLine::fail(QStringLiteral("The database holds some of the program's tables but not all (%1); "
-                                       "nothing was changed.")
-                            .arg(existing.join(QStringLiteral(", "))));
+            return CommandLine::fail(
+                QStringLiteral("The database holds some of the program's tables but not all (%1); "
+                               "nothing was changed.")
+                    .arg(existing.join(QStringLiteral(", "))));
         }
         if (!parser.isSet(noAdminOption)) {
             if (FirstAdministrator::usersExist(database.database(), database.dialect()))
-                return CommandLine::fail(QStringLiteral("The database has users already; no administrator was created."));
+                return CommandLine::fail(
+                    QStringLiteral("The database has users already; no administrator was created."));
             FirstAdministrator::create(database.database(), database.dialect(), password,
                                        BuiltInMessages::mainWindow());
             QTextStream(stdout) << "Created the administrator \"Admin\"." << Qt::endl;

@@ -1,10 +1,10 @@
 // Fills the database named by localsettings.dat with sample training data, for trying the
 // program (demo) or trying it at size (large). An embedded database is created with its
 // tables when missing. Ctrl+C stops the run and removes what it wrote.
-#include "settings/TrainingDatabase.h"
 #include "domain/SampleDataGenerator.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
+#include "settings/TrainingDatabase.h"
 
 #include "CommandLine.h"
 
@@ -22,7 +22,6 @@ volatile std::sig_atomic_t interrupted = 0;
 void onInterrupt(int) {
     interrupted = 1;
 }
-
 
 } // namespace
 

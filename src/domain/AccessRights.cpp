@@ -33,8 +33,12 @@ void AccessRights::require(Operation operation, const QString& screenKey) const 
     throw Abort();
 }
 
-void AccessRights::RequireEditRight(const QString& screenKey) const { require(Operation::Edit, screenKey); }
-void AccessRights::RequireInsertRight(const QString& screenKey) const { require(Operation::Insert, screenKey); }
+void AccessRights::RequireEditRight(const QString& screenKey) const {
+    require(Operation::Edit, screenKey);
+}
+void AccessRights::RequireInsertRight(const QString& screenKey) const {
+    require(Operation::Insert, screenKey);
+}
 
 void AccessRights::RequireDeleteRight(const QString& screenKey) const {
     if (!prompt_.confirm(texts_.text(QStringLiteral("StrThisrecordwillbedeleted"))))

@@ -9,9 +9,9 @@ LoginService::LoginService(const QSqlDatabase& db, const SqlDialect& dialect) : 
 
 QStringList LoginService::userNames() const {
     QStringList names;
-    QSqlQuery query = Sql::run(db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
-                                        .arg(dialect_.quote(QStringLiteral("UserName")),
-                                             dialect_.table(QStringLiteral("User"))));
+    QSqlQuery query = Sql::run(
+        db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                 .arg(dialect_.quote(QStringLiteral("UserName")), dialect_.table(QStringLiteral("User"))));
     while (query.next())
         names << query.value(0).toString();
     return names;
@@ -72,7 +72,8 @@ void LoginService::upgradePlainPassword(const QString& storedUserName, const QSt
     // Naming the old value too means a password changed meanwhile elsewhere is left alone.
     QSqlQuery update(db_);
     if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
-                            .arg(dialect_.table(QStringLiteral("User")), dialect_.quote(QStringLiteral("Password")),
+                            .arg(dialect_.table(QStringLiteral("User")),
+                                 dialect_.quote(QStringLiteral("Password")),
                                  dialect_.quote(QStringLiteral("UserName")))))
         return;
     update.addBindValue(PasswordHasher::hash(plain));

@@ -88,11 +88,13 @@ LookupRows LookupQuery::read(const QString& table, const QString& keyColumn,
     return rows;
 }
 
-LookupQuery::Choices LookupQuery::choices(const QString& table, const QString& key, const QString& text) const {
+LookupQuery::Choices LookupQuery::choices(const QString& table, const QString& key,
+                                          const QString& text) const {
     columnOf(table, key);
     columnOf(table, text);
-    QSqlQuery query = Sql::prepare(db_, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
-                                            .arg(dialect_.quote(key), dialect_.quote(text), dialect_.table(table)));
+    QSqlQuery query =
+        Sql::prepare(db_, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
+                              .arg(dialect_.quote(key), dialect_.quote(text), dialect_.table(table)));
     Sql::exec(query);
     Choices list;
     while (query.next())

@@ -42,7 +42,8 @@ public:
     // Every row of `table` in key order, in one forward-only query: the listed columns,
     // names looked up by outer join (a code without a match keeps its row, blank). Whole
     // numbers come as ints, everything else as text, NULL as an empty text. Throws DatabaseError.
-    LookupRows read(const QString& table, const QString& keyColumn, const std::vector<LookupColumn>& columns) const;
+    LookupRows read(const QString& table, const QString& keyColumn,
+                    const std::vector<LookupColumn>& columns) const;
     QString selectStatement(const QString& table, const QString& keyColumn,
                             const std::vector<LookupColumn>& columns) const;
 

@@ -18,17 +18,23 @@ static_assert(PasswordHasher::MaxHashLength == crypto_pwhash_STRBYTES - 1);
 
 } // namespace
 
-void PasswordHasher::useCheapestLimitsForTests() { cheapLimits = true; }
+void PasswordHasher::useCheapestLimitsForTests() {
+    cheapLimits = true;
+}
 
-bool PasswordHasher::isHashed(const QString& stored) { return stored.startsWith(Marker); }
+bool PasswordHasher::isHashed(const QString& stored) {
+    return stored.startsWith(Marker);
+}
 
 QString PasswordHasher::hash(const QString& plain) {
     initSodium();
     const QByteArray utf8 = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const unsigned long long ops = cheapLimits ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const unsigned long long ops =
+        cheapLimits ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const size_t mem = cheapLimits ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
-    if (crypto_pwhash_str_alg(out, utf8.constData(), utf8.size(), ops, mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(out, utf8.constData(), utf8.size(), ops, mem, crypto_pwhash_ALG_ARGON2ID13) !=
+        0)
         throw std::runtime_error("Not enough memory to protect the password.");
     return QString::fromLatin1(out);
 }

@@ -6,7 +6,9 @@
 #include "engine/UserPrompt.h"
 
 namespace {
-QStringList words(const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList words(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 void requireColumns(const TTrainingDataModule& dm, DataSet& dataSet, const QStringList& columns) {
     QString list = QStringLiteral(" {");
@@ -28,12 +30,18 @@ void requireColumns(const TTrainingDataModule& dm, DataSet& dataSet, const QStri
 } // namespace
 
 void RequiredColumnsRules::attach(TTrainingDataModule& dm) {
-    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("EmployeeNo"), QStringLiteral("Employee No"));
-    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("CourseCode"), QStringLiteral("Course Code"));
-    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("Instructor"), QStringLiteral("Instructor"));
-    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("EventNo"), QStringLiteral("Event No"));
-    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("CourseCode"), QStringLiteral("Course Code"));
-    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("InstructorCode"), QStringLiteral("Instructor"));
+    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("EmployeeNo"),
+                          QStringLiteral("Employee No"));
+    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("CourseCode"),
+                          QStringLiteral("Course Code"));
+    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("Instructor"),
+                          QStringLiteral("Instructor"));
+    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("EventNo"),
+                          QStringLiteral("Event No"));
+    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("CourseCode"),
+                          QStringLiteral("Course Code"));
+    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("InstructorCode"),
+                          QStringLiteral("Instructor"));
     dm.RequestTable->addRule(DataSet::RulePoint::BeforePost, [&dm](DataSet& d) {
         requireColumns(dm, d, words("EmployeeNo CourseCode Instructor"));
     });

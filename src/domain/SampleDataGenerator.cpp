@@ -1,7 +1,7 @@
 #include "domain/SampleDataGenerator.h"
 
-#include "engine/BatchInserter.h"
 #include "domain/SampleWords.h"
+#include "engine/BatchInserter.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
 

@@ -43,18 +43,19 @@ struct City {
     const char* area;
 };
 inline const City Cities[] = {{"Springfield", "IL", "627", "217"}, {"Columbus", "OH", "432", "614"},
-                       {"Austin", "TX", "787", "512"},      {"Denver", "CO", "802", "303"},
-                       {"Portland", "OR", "972", "503"},    {"Raleigh", "NC", "276", "919"},
-                       {"Madison", "WI", "537", "608"},     {"Sacramento", "CA", "958", "916"},
-                       {"Nashville", "TN", "372", "615"},   {"Richmond", "VA", "232", "804"},
-                       {"Boise", "ID", "837", "208"},       {"Salt Lake City", "UT", "841", "801"}};
+                              {"Austin", "TX", "787", "512"},      {"Denver", "CO", "802", "303"},
+                              {"Portland", "OR", "972", "503"},    {"Raleigh", "NC", "276", "919"},
+                              {"Madison", "WI", "537", "608"},     {"Sacramento", "CA", "958", "916"},
+                              {"Nashville", "TN", "372", "615"},   {"Richmond", "VA", "232", "804"},
+                              {"Boise", "ID", "837", "208"},       {"Salt Lake City", "UT", "841", "801"}};
 inline const char* const Streets[] = {"Maple Street", "Oak Avenue",      "Cedar Lane",      "Park Road",
-                               "Main Street",  "Elm Street",      "Lake Drive",      "Hillcrest Road",
-                               "Pine Court",   "Sunset Avenue",   "River Road",      "Church Street",
-                               "Mill Road",    "Highland Avenue", "Washington Blvd", "Meadow Way"};
-inline const char* const EmployeeNotes[] = {"Works night shifts.",         "Member of the safety committee.",
-                                     "Part-time, 30 hours a week.", "First aid responder for building 2.",
-                                     "Speaks Spanish and English.", "Mentor for new employees."};
+                                      "Main Street",  "Elm Street",      "Lake Drive",      "Hillcrest Road",
+                                      "Pine Court",   "Sunset Avenue",   "River Road",      "Church Street",
+                                      "Mill Road",    "Highland Avenue", "Washington Blvd", "Meadow Way"};
+inline const char* const EmployeeNotes[] = {
+    "Works night shifts.",         "Member of the safety committee.",
+    "Part-time, 30 hours a week.", "First aid responder for building 2.",
+    "Speaks Spanish and English.", "Mentor for new employees."};
 inline const char* const MaritalStatuses[] = {"Single", "Married", "Married", "Divorced", "Widowed"};
 inline const char* const BloodTypes[] = {"O+", "A+", "B+", "AB+", "O-", "A-", "B-", "AB-"};
 
@@ -164,69 +165,69 @@ inline const DepartmentBase Departments[] = {
      "Facilities Supervisor",
      {"Custodian", "Security Guard", "Groundskeeper"}}};
 inline const char* const Sites[] = {"North Plant", "South Plant",  "East Warehouse", "West Branch",
-                             "Harbor Site", "Valley Plant", "Airport Depot",  "Lakeside Office"};
+                                    "Harbor Site", "Valley Plant", "Airport Depot",  "Lakeside Office"};
 
 inline const char* const Educations[] = {"High School Diploma",
-                                  "Associate Degree in Electronics Technology",
-                                  "Associate Degree in Business Administration",
-                                  "Bachelor of Science in Mechanical Engineering",
-                                  "Bachelor of Science in Computer Science",
-                                  "Bachelor of Arts in Psychology",
-                                  "Bachelor of Business Administration",
-                                  "Bachelor of Science in Chemistry",
-                                  "Master of Business Administration",
-                                  "Master of Science in Industrial Engineering",
-                                  "Diploma in Accounting",
-                                  "Certified Welder (AWS D1.1)",
-                                  "Project Management Professional (PMP)",
-                                  "Six Sigma Green Belt",
-                                  "Certified Safety Professional (CSP)"};
+                                         "Associate Degree in Electronics Technology",
+                                         "Associate Degree in Business Administration",
+                                         "Bachelor of Science in Mechanical Engineering",
+                                         "Bachelor of Science in Computer Science",
+                                         "Bachelor of Arts in Psychology",
+                                         "Bachelor of Business Administration",
+                                         "Bachelor of Science in Chemistry",
+                                         "Master of Business Administration",
+                                         "Master of Science in Industrial Engineering",
+                                         "Diploma in Accounting",
+                                         "Certified Welder (AWS D1.1)",
+                                         "Project Management Professional (PMP)",
+                                         "Six Sigma Green Belt",
+                                         "Certified Safety Professional (CSP)"};
 inline const char* const Schools[] = {
     "State University", "Community College",          "Technical Institute", "Polytechnic University",
     "City College",     "Evening School of Business", "Online University",   "Professional Association"};
 inline const char* const Companies[] = {"Northwind Manufacturing",
-                                 "Contoso Logistics",
-                                 "Fabrikam Industries",
-                                 "Litware Systems",
-                                 "Tailspin Components",
-                                 "Adventure Works",
-                                 "Wingtip Supplies",
-                                 "Proseware Inc.",
-                                 "Coho Foods",
-                                 "Alpine Tools",
-                                 "Blue Yonder Freight",
-                                 "Woodgrove Services"};
+                                        "Contoso Logistics",
+                                        "Fabrikam Industries",
+                                        "Litware Systems",
+                                        "Tailspin Components",
+                                        "Adventure Works",
+                                        "Wingtip Supplies",
+                                        "Proseware Inc.",
+                                        "Coho Foods",
+                                        "Alpine Tools",
+                                        "Blue Yonder Freight",
+                                        "Woodgrove Services"};
 inline const char* const ExperienceNotes[] = {"Left for a position closer to home.",
-                                       "Led a team of five.",
-                                       "Seasonal contract.",
-                                       "Responsible for the site's ISO 9001 documents.",
-                                       "Trained new hires on the line.",
-                                       ""};
+                                              "Led a team of five.",
+                                              "Seasonal contract.",
+                                              "Responsible for the site's ISO 9001 documents.",
+                                              "Trained new hires on the line.",
+                                              ""};
 
 struct CourseType {
     const char* code;
     const char* name;
 };
 inline const CourseType CourseTypes[] = {{"SAFE", "Health and Safety"},
-                                  {"QUAL", "Quality"},
-                                  {"TECH", "Technical Skills"},
-                                  {"IT", "Information Technology"},
-                                  {"MGMT", "Management and Leadership"},
-                                  {"COMP", "Compliance"},
-                                  {"SOFT", "Personal Skills"},
-                                  {"ORIENT", "Orientation"},
-                                  {"LANG", "Languages"},
-                                  {"ENV", "Environment"},
-                                  {"FIN", "Finance"},
-                                  {"SALES", "Sales"},
-                                  {"CUST", "Customer Service"},
-                                  {"MAINT", "Maintenance"},
-                                  {"LOG", "Logistics"},
-                                  {"HR", "Human Resources"},
-                                  {"ENG", "Engineering"},
-                                  {"LAB", "Laboratory"},
-                                  {"PROJ", "Project Management"},
-                                  {"ETHIC", "Ethics"}};
+                                         {"QUAL", "Quality"},
+                                         {"TECH", "Technical Skills"},
+                                         {"IT", "Information Technology"},
+                                         {"MGMT", "Management and Leadership"},
+                                         {"COMP", "Compliance"},
+                                         {"SOFT", "Personal Skills"},
+                                         {"ORIENT", "Orientation"},
+                                         {"LANG", "Languages"},
+                                         {"ENV", "Environment"},
+                                         {"FIN", "Finance"},
+                                         {"SALES", "Sales"},
+                                         {"CUST", "Customer Service"},
+                                         {"MAINT", "Maintenance"},
+                                         {"LOG", "Logistics"},
+                                         {"HR", "Human Resources"},
+                                         {"ENG", "Engineering"},
+                                         {"LAB", "Laboratory"},
+                                         {"PROJ", "Project Management"},
+                                         {"ETHIC", "Ethics"}};
 
 struct Topic {
     const char* prefix; // at most four letters: codes are "PREF-101"
@@ -309,21 +310,21 @@ struct Variant {
     double hoursFactor;
 };
 inline const Variant Variants[] = {{"", 1.0},
-                            {"Refresher", 0.5},
-                            {"Advanced", 1.5},
-                            {"for Supervisors", 1.0},
-                            {"Practical Workshop", 1.0},
-                            {"Online Module", 0.5},
-                            {"Train the Trainer", 2.0}};
+                                   {"Refresher", 0.5},
+                                   {"Advanced", 1.5},
+                                   {"for Supervisors", 1.0},
+                                   {"Practical Workshop", 1.0},
+                                   {"Online Module", 0.5},
+                                   {"Train the Trainer", 2.0}};
 
 inline const char* const ActionSteps[] = {"Welcome, introductions and course objectives",
-                                   "Why %1 matters: incidents and lessons learned",
-                                   "Requirements of %2",
-                                   "Demonstration by the instructor",
-                                   "Hands-on exercise in small groups",
-                                   "Case study and discussion",
-                                   "Written knowledge check",
-                                   "Course evaluation and certificates"};
+                                          "Why %1 matters: incidents and lessons learned",
+                                          "Requirements of %2",
+                                          "Demonstration by the instructor",
+                                          "Hands-on exercise in small groups",
+                                          "Case study and discussion",
+                                          "Written knowledge check",
+                                          "Course evaluation and certificates"};
 
 struct Resource {
     const char* code;
@@ -332,29 +333,30 @@ struct Resource {
     const char* unit;
 };
 inline const Resource Resources[] = {{"ROOM", "Training room rental", 150, "day"},
-                              {"PROJ", "Projector and screen", 25, "day"},
-                              {"HAND", "Printed handbook", 12.5, "piece"},
-                              {"CERT", "Certificate printing", 3, "piece"},
-                              {"CATER", "Catering", 18, "person"},
-                              {"FEXT", "Fire extinguisher refill", 45, "piece"},
-                              {"MANKN", "CPR manikin", 35, "day"},
-                              {"FORK", "Forklift rental", 220, "day"},
-                              {"LAPTOP", "Laptop rental", 30, "day"},
-                              {"ELRN", "E-learning licence", 40, "person"},
-                              {"PPE", "Protective equipment set", 60, "set"},
-                              {"BOOK", "Textbook", 55, "piece"},
-                              {"EXTTR", "External trainer fee", 95, "hour"},
-                              {"HOTEL", "Hotel night", 120, "night"},
-                              {"EXAM", "Certification exam fee", 150, "person"}};
+                                     {"PROJ", "Projector and screen", 25, "day"},
+                                     {"HAND", "Printed handbook", 12.5, "piece"},
+                                     {"CERT", "Certificate printing", 3, "piece"},
+                                     {"CATER", "Catering", 18, "person"},
+                                     {"FEXT", "Fire extinguisher refill", 45, "piece"},
+                                     {"MANKN", "CPR manikin", 35, "day"},
+                                     {"FORK", "Forklift rental", 220, "day"},
+                                     {"LAPTOP", "Laptop rental", 30, "day"},
+                                     {"ELRN", "E-learning licence", 40, "person"},
+                                     {"PPE", "Protective equipment set", 60, "set"},
+                                     {"BOOK", "Textbook", 55, "piece"},
+                                     {"EXTTR", "External trainer fee", 95, "hour"},
+                                     {"HOTEL", "Hotel night", 120, "night"},
+                                     {"EXAM", "Certification exam fee", 150, "person"}};
 inline constexpr int ResourceCount = int(std::size(Resources));
 // Equipment a course of a topic needs; other courses never get it.
 struct Equipment {
     const char* topic; // Topic::prefix
     const char* resource;
 };
-inline const Equipment Equipments[] = {{"FIRE", "FEXT"}, {"FA", "MANKN"},   {"FORK", "FORK"},  {"LOTO", "PPE"},
-                                {"HAZ", "PPE"},   {"CONF", "PPE"},   {"WELD", "PPE"},   {"ELEC", "PPE"},
-                                {"CRAN", "PPE"},  {"XLS", "LAPTOP"}, {"PLC", "LAPTOP"}, {"SEC", "LAPTOP"}};
+inline const Equipment Equipments[] = {{"FIRE", "FEXT"},  {"FA", "MANKN"},   {"FORK", "FORK"},
+                                       {"LOTO", "PPE"},   {"HAZ", "PPE"},    {"CONF", "PPE"},
+                                       {"WELD", "PPE"},   {"ELEC", "PPE"},   {"CRAN", "PPE"},
+                                       {"XLS", "LAPTOP"}, {"PLC", "LAPTOP"}, {"SEC", "LAPTOP"}};
 
 inline int resourceIndex(const char* code) {
     for (int i = 0; i < ResourceCount; ++i)
@@ -381,46 +383,48 @@ struct Kind {
     const char* notes;
 };
 inline const Kind EventTypes[] = {{"CLASS", "Classroom session", ""},
-                           {"WORK", "Workshop", "Small groups, hands-on."},
-                           {"ONLINE", "Live online session", "Link sent with the invitation."},
-                           {"DRILL", "Practical drill", "Outdoors or on the shop floor."},
-                           {"EXAM", "Examination", ""},
-                           {"REFR", "Refresher session", ""},
-                           {"SEMINAR", "Seminar", ""},
-                           {"FIELD", "Field exercise", ""},
-                           {"LAB", "Laboratory session", ""},
-                           {"TOUR", "Site tour", ""}};
+                                  {"WORK", "Workshop", "Small groups, hands-on."},
+                                  {"ONLINE", "Live online session", "Link sent with the invitation."},
+                                  {"DRILL", "Practical drill", "Outdoors or on the shop floor."},
+                                  {"EXAM", "Examination", ""},
+                                  {"REFR", "Refresher session", ""},
+                                  {"SEMINAR", "Seminar", ""},
+                                  {"FIELD", "Field exercise", ""},
+                                  {"LAB", "Laboratory session", ""},
+                                  {"TOUR", "Site tour", ""}};
 inline const char* const Providers[] = {"SafeWork Consulting",      "Northstar Quality Academy",
-                                 "BrightPath Learning",      "Keystone Technical Institute",
-                                 "Summit Leadership Group",  "ClearView Compliance",
-                                 "Ironclad Safety Services", "Pinnacle IT Training"};
+                                        "BrightPath Learning",      "Keystone Technical Institute",
+                                        "Summit Leadership Group",  "ClearView Compliance",
+                                        "Ironclad Safety Services", "Pinnacle IT Training"};
 inline const char* const Classrooms[] = {"Training Room A", "Training Room B", "Conference Room 1",
-                                  "Workshop Hall",   "Computer Lab",    "Safety Training Yard"};
-inline const char* const Buildings[] = {"Main Building", "North Plant", "South Plant", "Warehouse", "Head Office"};
-inline const char* const RequirementNotes[] = {"Required within 30 days of hire",  "Renew as the course requires",
-                                        "Before operating equipment alone", "Recommended",
-                                        "Required for promotion",           ""};
+                                         "Workshop Hall",   "Computer Lab",    "Safety Training Yard"};
+inline const char* const Buildings[] = {"Main Building", "North Plant", "South Plant", "Warehouse",
+                                        "Head Office"};
+inline const char* const RequirementNotes[] = {
+    "Required within 30 days of hire",  "Renew as the course requires",
+    "Before operating equipment alone", "Recommended",
+    "Required for promotion",           ""};
 inline const char* const Categories[] = {"Mandatory", "Mandatory", "Recommended", "Optional", "Compliance"};
-inline const char* const Audits[] = {"Internal audit IA-2025-03", "Customer audit 2025", "ISO surveillance audit",
-                              "Insurance inspection", ""};
+inline const char* const Audits[] = {"Internal audit IA-2025-03", "Customer audit 2025",
+                                     "ISO surveillance audit", "Insurance inspection", ""};
 inline const char* const EventNotes[] = {"Session requested by the department manager.",
-                                  "Make-up session for employees absent last time.",
-                                  "Bring safety shoes and glasses.", "Lunch is provided."};
+                                         "Make-up session for employees absent last time.",
+                                         "Bring safety shoes and glasses.", "Lunch is provided."};
 inline const char* const TrainerComments[] = {
     "Good participation throughout.", "Group needed more time for the exercise.",
     "Two participants should repeat the practical part.", "Room was too small for the group.",
     "Excellent questions from the group."};
-inline const char* const TraineeComments[] = {"Excellent practical work.", "Needs to repeat the written test.",
-                                       "Absent for part of the session.", "Asked for the advanced course.",
-                                       "Late arrival."};
-inline const char* const Locations[] = {"Online", "Vendor site, Chicago", "Hotel conference center", "Customer site",
-                                 "Regional training center"};
-inline const char* const RequestNotes[] = {"Needed for the new production line.",
-                                    "Certificate expires next quarter.", "Agreed in the annual review.",
-                                    "Prefer a date after the inventory count.",
-                                    "Replaces the course missed in spring."};
+inline const char* const TraineeComments[] = {
+    "Excellent practical work.", "Needs to repeat the written test.", "Absent for part of the session.",
+    "Asked for the advanced course.", "Late arrival."};
+inline const char* const Locations[] = {"Online", "Vendor site, Chicago", "Hotel conference center",
+                                        "Customer site", "Regional training center"};
+inline const char* const RequestNotes[] = {
+    "Needed for the new production line.", "Certificate expires next quarter.",
+    "Agreed in the annual review.", "Prefer a date after the inventory count.",
+    "Replaces the course missed in spring."};
 inline const char* const Roles[] = {"Administrator", "Training Manager", "Department Manager", "Instructor",
-                             "Read Only"};
+                                    "Read Only"};
 
 struct Question {
     const char* text;

@@ -27,5 +27,7 @@ inline const QString Update = QStringLiteral("StrAuthUpdate");
 inline const QString InsertDelete = QStringLiteral("StrAuthInsertDelete");
 
 // In the order the rights grid offers them.
-inline QStringList all() { return {None, ReadOnly, Insert, Update, InsertDelete}; }
+inline QStringList all() {
+    return {None, ReadOnly, Insert, Update, InsertDelete};
+}
 } // namespace LevelKeys

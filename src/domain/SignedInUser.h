@@ -6,7 +6,7 @@
 // Who signed in, with one rights text per screen key. Filled once by a successful login
 // and only read afterwards.
 struct SignedInUser {
-    QString UserName; // as typed in the login window, not as stored
+    QString UserName;              // as typed in the login window, not as stored
     QMap<QString, QString> rights; // screen key -> Authority text; missing means empty
 
     QString right(const QString& screenKey) const { return rights.value(screenKey); }

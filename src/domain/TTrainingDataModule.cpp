@@ -15,11 +15,14 @@ namespace {
 using Point = DataSet::RulePoint;
 using Links = QList<QPair<QString, QString>>;
 
-QStringList words(const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList words(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 } // namespace
 
-TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialect& dialect, const SignedInUser& user,
-                                         const MsgLangRes& messages, UserPrompt& prompt, QObject* parent)
+TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialect& dialect,
+                                         const SignedInUser& user, const MsgLangRes& messages,
+                                         UserPrompt& prompt, QObject* parent)
     : QObject(parent), db_(db), dialect_(dialect), messages_(messages), prompt_(prompt),
       rights_(user, messages, prompt), statementQuery_(db) {
     setObjectName(QStringLiteral("TrainingDM"));
@@ -53,7 +56,8 @@ DataSet* TTrainingDataModule::makeDataSet(const QString& name, const QString& ta
 
 LookupTable* TTrainingDataModule::makeLookup(const QString& name, const QString& table, const QString& key,
                                              const QStringList& columns) {
-    lookups_.push_back(std::make_unique<LookupTable>(name, TableCatalogue::get(table), key, columns, db_, dialect_));
+    lookups_.push_back(
+        std::make_unique<LookupTable>(name, TableCatalogue::get(table), key, columns, db_, dialect_));
     LookupTable* lookup = lookups_.back().get();
     // What the program stores through a data set shows at once in every display column.
     for (DataSet* dataSet : dataSets_)
@@ -72,19 +76,23 @@ DataSet* TTrainingDataModule::dataSet(const QString& name) const {
 void TTrainingDataModule::buildDataSets() {
     RequestTable = makeDataSet(QStringLiteral("RequestTable"), QStringLiteral("TrainingRequest"));
     EventTable = makeDataSet(QStringLiteral("EventTable"), QStringLiteral("TrainingEvent"));
-    EventTraineeTable = makeDataSet(QStringLiteral("EventTraineeTable"), QStringLiteral("TrainingEventTrainee"));
+    EventTraineeTable =
+        makeDataSet(QStringLiteral("EventTraineeTable"), QStringLiteral("TrainingEventTrainee"));
     EventTraineeTable->setMaster(EventTable, Links{{"EventNo", "EventNo"}});
     // Detail lists come in the order their pages show them: by the name beside the code.
     EventTraineeTable->setOrder({QStringLiteral("TraineeName"), QStringLiteral("Trainee")});
-    EventResourceTable = makeDataSet(QStringLiteral("EventResourceTable"), QStringLiteral("TrainingEventResource"));
+    EventResourceTable =
+        makeDataSet(QStringLiteral("EventResourceTable"), QStringLiteral("TrainingEventResource"));
     EventResourceTable->setMaster(EventTable, Links{{"EventNo", "EventNo"}});
     EventResourceTable->setOrder({QStringLiteral("ResourceName"), QStringLiteral("ResourceCode")});
 
     CourseTable = makeDataSet(QStringLiteral("CourseTable"), QStringLiteral("TrainingCourse"));
-    CourseResourceTable = makeDataSet(QStringLiteral("CourseResourceTable"), QStringLiteral("TrainingCourseResource"));
+    CourseResourceTable =
+        makeDataSet(QStringLiteral("CourseResourceTable"), QStringLiteral("TrainingCourseResource"));
     CourseResourceTable->setColumns(words("CourseCode ResourceCode Quantity"));
     CourseResourceTable->setMaster(CourseTable, Links{{"CourseCode", "CourseCode"}});
-    ActionStepsTable = makeDataSet(QStringLiteral("ActionStepsTable"), QStringLiteral("TrainingCourseActionSteps"));
+    ActionStepsTable =
+        makeDataSet(QStringLiteral("ActionStepsTable"), QStringLiteral("TrainingCourseActionSteps"));
     ActionStepsTable->setMaster(CourseTable, Links{{"CourseCode", "CourseCode"}});
 
     ResourcesTable = makeDataSet(QStringLiteral("ResourcesTable"), QStringLiteral("TrainingResource"));
@@ -106,7 +114,8 @@ void TTrainingDataModule::buildDataSets() {
     EmployeeTable->setColumns(employeeColumns);
     EducationTable = makeDataSet(QStringLiteral("EducationTable"), QStringLiteral("EmployeeEducation"));
     ExperienceTable = makeDataSet(QStringLiteral("ExperienceTable"), QStringLiteral("EmployeeExperiance"));
-    EmployeePositionTable = makeDataSet(QStringLiteral("EmployeePositionTable"), QStringLiteral("EmployeePosition"));
+    EmployeePositionTable =
+        makeDataSet(QStringLiteral("EmployeePositionTable"), QStringLiteral("EmployeePosition"));
     EmployeeFlexTable = makeDataSet(QStringLiteral("EmployeeFlexTable"), QStringLiteral("EmployeeFlexible"));
     for (DataSet* detail : {EducationTable, ExperienceTable, EmployeePositionTable, EmployeeFlexTable})
         detail->setMaster(EmployeeTable, Links{{"EmployeeNo", "EmployeeNo"}});
@@ -115,16 +124,17 @@ void TTrainingDataModule::buildDataSets() {
 
     DepartmentTable = makeDataSet(QStringLiteral("DepartmentTable"), QStringLiteral("Department"));
     PositionsTable = makeDataSet(QStringLiteral("PositionsTable"), QStringLiteral("EmployeePositionTree"));
-    TrainingRequirementsTable =
-        makeDataSet(QStringLiteral("TrainingRequirementsTable"), QStringLiteral("TrainingPositionTrainingRequirements"));
+    TrainingRequirementsTable = makeDataSet(QStringLiteral("TrainingRequirementsTable"),
+                                            QStringLiteral("TrainingPositionTrainingRequirements"));
     TrainingRequirementsTable->setMaster(PositionsTable, Links{{"ID", "ID"}});
     TrainingRequirementsTable->setOrder({QStringLiteral("CourseName"), QStringLiteral("CourseCode")});
-    EmployeeFlexibleFieldTable =
-        makeDataSet(QStringLiteral("EmployeeFlexibleFieldTable"), QStringLiteral("EmployeeFlexibleFieldLabel"));
+    EmployeeFlexibleFieldTable = makeDataSet(QStringLiteral("EmployeeFlexibleFieldTable"),
+                                             QStringLiteral("EmployeeFlexibleFieldLabel"));
     ClassroomTable = makeDataSet(QStringLiteral("ClassroomTable"), QStringLiteral("TrainingClndResources"));
 
     AuthorityTable = makeDataSet(QStringLiteral("AuthorityTable"), QStringLiteral("User"));
-    TMAuthorityDetailTable = makeDataSet(QStringLiteral("TMAuthorityDetailTable"), QStringLiteral("TrainingAuthority"));
+    TMAuthorityDetailTable =
+        makeDataSet(QStringLiteral("TMAuthorityDetailTable"), QStringLiteral("TrainingAuthority"));
     TMAuthorityDetailTable->setColumns(words("UserName ScreenName Authority"));
     TMAuthorityDetailTable->setMaster(AuthorityTable, Links{{"UserName", "UserName"}});
     // The order the login reads them in: of two rows for one screen, the lower one counts.
@@ -137,18 +147,24 @@ void TTrainingDataModule::linkDisplayColumns() {
                                      words("EmployeeNo FullName CurrentPositionID DepartmentCode EMail"));
     DepartmentLookupTable = makeLookup(QStringLiteral("DepartmentLookupTable"), QStringLiteral("Department"),
                                        QStringLiteral("DepartmentNo"), words("DepartmentNo DepartmentName"));
-    PositionLookupTable = makeLookup(QStringLiteral("PositionLookupTable"), QStringLiteral("EmployeePositionTree"),
-                                     QStringLiteral("ID"), words("ID UpperID PositionCode PositionName"));
-    CourseLookupTable = makeLookup(QStringLiteral("CourseLookupTable"), QStringLiteral("TrainingCourse"),
-                                   QStringLiteral("CourseCode"), words("CourseCode CourseName CourseTypeCode"));
-    TrainingTypeLookupTable = makeLookup(QStringLiteral("TrainingTypeLookupTable"), QStringLiteral("TrainingType"),
-                                         QStringLiteral("TypeCode"), words("TypeCode TypeDescription"));
-    InstructorLookupTable = makeLookup(QStringLiteral("InstructorLookupTable"), QStringLiteral("TrainingInstructor"),
-                                       QStringLiteral("InstructorCode"), words("InstructorCode InstructorName"));
-    EventTypeLookupTable = makeLookup(QStringLiteral("EventTypeLookupTable"), QStringLiteral("TrainingEventType"),
-                                      QStringLiteral("TypeCode"), words("TypeCode TypeDescription"));
-    ResourceLookupTable = makeLookup(QStringLiteral("ResourceLookupTable"), QStringLiteral("TrainingResource"),
-                                     QStringLiteral("ResourceCode"), words("ResourceCode ResourceName Cost Unit"));
+    PositionLookupTable =
+        makeLookup(QStringLiteral("PositionLookupTable"), QStringLiteral("EmployeePositionTree"),
+                   QStringLiteral("ID"), words("ID UpperID PositionCode PositionName"));
+    CourseLookupTable =
+        makeLookup(QStringLiteral("CourseLookupTable"), QStringLiteral("TrainingCourse"),
+                   QStringLiteral("CourseCode"), words("CourseCode CourseName CourseTypeCode"));
+    TrainingTypeLookupTable =
+        makeLookup(QStringLiteral("TrainingTypeLookupTable"), QStringLiteral("TrainingType"),
+                   QStringLiteral("TypeCode"), words("TypeCode TypeDescription"));
+    InstructorLookupTable =
+        makeLookup(QStringLiteral("InstructorLookupTable"), QStringLiteral("TrainingInstructor"),
+                   QStringLiteral("InstructorCode"), words("InstructorCode InstructorName"));
+    EventTypeLookupTable =
+        makeLookup(QStringLiteral("EventTypeLookupTable"), QStringLiteral("TrainingEventType"),
+                   QStringLiteral("TypeCode"), words("TypeCode TypeDescription"));
+    ResourceLookupTable =
+        makeLookup(QStringLiteral("ResourceLookupTable"), QStringLiteral("TrainingResource"),
+                   QStringLiteral("ResourceCode"), words("ResourceCode ResourceName Cost Unit"));
 
     struct Display {
         DataSet* dataSet;
@@ -162,7 +178,8 @@ void TTrainingDataModule::linkDisplayColumns() {
         {RequestTable, "EmployeeName", "EmployeeNo", EmployeeLookupTable, "FullName", 80},
         {RequestTable, "CourseName", "CourseCode", CourseLookupTable, "CourseName", 100},
         {RequestTable, "InstructorName", "Instructor", InstructorLookupTable, "InstructorName", 80},
-        {RequestTable, "TrainingTypeName", "TrainingTypeCode", TrainingTypeLookupTable, "TypeDescription", 80},
+        {RequestTable, "TrainingTypeName", "TrainingTypeCode", TrainingTypeLookupTable, "TypeDescription",
+         80},
         {EventTable, "EventTypeName", "EventTypeCode", EventTypeLookupTable, "TypeDescription", 50},
         {EventTable, "CourseName", "CourseCode", CourseLookupTable, "CourseName", 80},
         {EventTable, "InstructorName", "InstructorCode", InstructorLookupTable, "InstructorName", 80},
@@ -172,7 +189,8 @@ void TTrainingDataModule::linkDisplayColumns() {
         {EventTraineeTable, "EMail", "Trainee", EmployeeLookupTable, "EMail", 100},
         {EventResourceTable, "ResourceName", "ResourceCode", ResourceLookupTable, "ResourceName", 100},
         {EventResourceTable, "Unit", "ResourceCode", ResourceLookupTable, "Unit", 10},
-        {CourseTable, "CourseTypeDescription", "CourseTypeCode", TrainingTypeLookupTable, "TypeDescription", 50},
+        {CourseTable, "CourseTypeDescription", "CourseTypeCode", TrainingTypeLookupTable, "TypeDescription",
+         50},
         {CourseResourceTable, "ResourceName", "ResourceCode", ResourceLookupTable, "ResourceName", 100},
         {CourseResourceTable, "UnitCost", "ResourceCode", ResourceLookupTable, "Cost", 0},
         {CourseResourceTable, "Unit", "ResourceCode", ResourceLookupTable, "Unit", 10},
@@ -189,8 +207,8 @@ void TTrainingDataModule::linkDisplayColumns() {
 
 void TTrainingDataModule::attachEditingNotifications() {
     const std::pair<DataSet*, Page> drivers[] = {
-        {RequestTable, Page::Requests},   {EventTable, Page::Events},
-        {EmployeeTable, Page::Employees}, {CourseTable, Page::Courses},
+        {RequestTable, Page::Requests},    {EventTable, Page::Events},
+        {EmployeeTable, Page::Employees},  {CourseTable, Page::Courses},
         {PositionsTable, Page::Positions}, {TrainingRequirementsTable, Page::Positions},
         {QuizTable, Page::Quiz},
     };
@@ -205,17 +223,19 @@ void TTrainingDataModule::attachEditingNotifications() {
 
 void TTrainingDataModule::markOverdueEventsDelayed(const QDate& today) {
     try {
-        statementQuery_.exec(QStringLiteral("UPDATE dbo.TrainingEvent SET Status = ? WHERE ScheduledStartDate < ? "
-                                         "AND Status = ?"),
-                          {messages_.text(QStringLiteral("StrDelayed")), QDateTime(today, QTime(0, 0)),
-                           messages_.text(QStringLiteral("StrPlanned"))});
+        statementQuery_.exec(
+            QStringLiteral("UPDATE dbo.TrainingEvent SET Status = ? WHERE ScheduledStartDate < ? "
+                           "AND Status = ?"),
+            {messages_.text(QStringLiteral("StrDelayed")), QDateTime(today, QTime(0, 0)),
+             messages_.text(QStringLiteral("StrPlanned"))});
         EventTable->refresh();
     } catch (const DatabaseError&) {
         // The window opens normally whatever the database said.
     }
 }
 
-void TTrainingDataModule::setRequiredCaption(const QString& dataSetName, const QString& column, const QString& caption) {
+void TTrainingDataModule::setRequiredCaption(const QString& dataSetName, const QString& column,
+                                             const QString& caption) {
     captions_.insert(dataSetName + QLatin1Char('.') + column, caption);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/DataSet.h"
-#include "engine/StatementQuery.h"
-#include "engine/LookupTable.h"
 #include "domain/AccessRights.h"
+#include "engine/DataSet.h"
+#include "engine/LookupTable.h"
+#include "engine/StatementQuery.h"
 
 #include <QDate>
 #include <QMap>
@@ -94,7 +94,8 @@ signals:
 
 private:
     DataSet* makeDataSet(const QString& name, const QString& table);
-    LookupTable* makeLookup(const QString& name, const QString& table, const QString& key, const QStringList& columns);
+    LookupTable* makeLookup(const QString& name, const QString& table, const QString& key,
+                            const QStringList& columns);
     void buildDataSets();
     void linkDisplayColumns();
     void attachEditingNotifications();

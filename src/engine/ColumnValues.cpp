@@ -78,7 +78,8 @@ QVariant fromDatabase(const ColumnDef& column, const QVariant& raw) {
         return parseDateTime(raw.toString());
     case ColumnType::Boolean:
         if (raw.typeId() == QMetaType::QString)
-            return raw.toString() == QLatin1String("1") || raw.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            return raw.toString() == QLatin1String("1") ||
+                   raw.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
                    raw.toString() == QLatin1String("t");
         return raw.toBool();
     case ColumnType::Blob:
@@ -91,7 +92,8 @@ QVariant normalized(const ColumnDef& column, const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return {};
     const bool text = value.typeId() == QMetaType::QString;
-    if (text && value.toString().isEmpty() && column.type != ColumnType::Text && column.type != ColumnType::Memo)
+    if (text && value.toString().isEmpty() && column.type != ColumnType::Text &&
+        column.type != ColumnType::Memo)
         return {};
     switch (column.type) {
     case ColumnType::Text:
@@ -108,11 +110,12 @@ QVariant normalized(const ColumnDef& column, const QVariant& value) {
         const qlonglong low = column.type == ColumnType::SmallInt ? -32768 : std::numeric_limits<int>::min();
         const qlonglong high = column.type == ColumnType::SmallInt ? 32767 : std::numeric_limits<int>::max();
         if (number < low || number > high)
-            throw ValueError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4.")
-                                 .arg(number)
-                                 .arg(column.name)
-                                 .arg(low)
-                                 .arg(high));
+            throw ValueError(
+                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4.")
+                    .arg(number)
+                    .arg(column.name)
+                    .arg(low)
+                    .arg(high));
         return int(number);
     }
     case ColumnType::Float:

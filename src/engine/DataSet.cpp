@@ -65,11 +65,21 @@ void DataSet::setMaster(DataSet* master, const QList<QPair<QString, QString>>& l
     });
 }
 
-void DataSet::addDisplayColumn(const DisplayColumn& column) { display_.push_back(column); }
-void DataSet::setRequired(const QStringList& columns) { required_ = columns; }
-void DataSet::addRule(RulePoint point, Rule rule) { rules_[int(point)].push_back(std::move(rule)); }
-void DataSet::addDeleteStep(Rule step) { deleteSteps_.push_back(std::move(step)); }
-void DataSet::addInsertStep(Rule step) { insertSteps_.push_back(std::move(step)); }
+void DataSet::addDisplayColumn(const DisplayColumn& column) {
+    display_.push_back(column);
+}
+void DataSet::setRequired(const QStringList& columns) {
+    required_ = columns;
+}
+void DataSet::addRule(RulePoint point, Rule rule) {
+    rules_[int(point)].push_back(std::move(rule));
+}
+void DataSet::addDeleteStep(Rule step) {
+    deleteSteps_.push_back(std::move(step));
+}
+void DataSet::addInsertStep(Rule step) {
+    insertSteps_.push_back(std::move(step));
+}
 
 QString DataSet::dataSourceName() const {
     QString base = name_;
@@ -139,11 +149,17 @@ int DataSet::width(const QString& column) const {
     return 0;
 }
 
-bool DataSet::isRequired(const QString& column) const { return required_.contains(column, Qt::CaseInsensitive); }
+bool DataSet::isRequired(const QString& column) const {
+    return required_.contains(column, Qt::CaseInsensitive);
+}
 
-bool DataSet::isWindowed() const { return !master_ && table_.primaryKey.size() == 1; }
+bool DataSet::isWindowed() const {
+    return !master_ && table_.primaryKey.size() == 1;
+}
 
-QString DataSet::keyColumn() const { return table_.primaryKey.size() == 1 ? table_.primaryKey.first() : QString(); }
+QString DataSet::keyColumn() const {
+    return table_.primaryKey.size() == 1 ? table_.primaryKey.first() : QString();
+}
 
 QString DataSet::selectList() const {
     QStringList quoted;
@@ -164,8 +180,8 @@ DataSet::Row DataSet::readRow(const QSqlQuery& query) const {
     return row;
 }
 
-std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVariantList& values, bool descending,
-                                         int limit) const {
+std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVariantList& values,
+                                         bool descending, int limit) const {
     QStringList orderBy;
     const QString direction = descending ? QStringLiteral(" DESC") : QString();
     if (isWindowed()) {
@@ -345,10 +361,16 @@ void DataSet::checkBrowseMode() {
 
 // ---------------------------------------------------------------- navigation
 
-bool DataSet::isEmpty() const { return state_ != State::Insert && current_ < 0; }
+bool DataSet::isEmpty() const {
+    return state_ != State::Insert && current_ < 0;
+}
 
-bool DataSet::isFirstRow() const { return !hasRowBeyond(false); }
-bool DataSet::isLastRow() const { return !hasRowBeyond(true); }
+bool DataSet::isFirstRow() const {
+    return !hasRowBeyond(false);
+}
+bool DataSet::isLastRow() const {
+    return !hasRowBeyond(true);
+}
 
 bool DataSet::hasRowBeyond(bool forward) const {
     if (current_ < 0 || (forward ? eof_ : bof_))
@@ -359,8 +381,8 @@ bool DataSet::hasRowBeyond(bool forward) const {
     if (!isWindowed())
         return false;
     const QString comparison = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
-    return !fetch(dialect_.quote(keyColumn()) + comparison, {rows_[current_].originals[columnIndex(keyColumn())]},
-                  !forward, 1)
+    return !fetch(dialect_.quote(keyColumn()) + comparison,
+                  {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, 1)
                 .empty();
 }
 
@@ -391,8 +413,12 @@ void DataSet::moveTo(int index, Edge edge) {
     emit currentRowChanged();
 }
 
-void DataSet::next() { step(true); }
-void DataSet::prior() { step(false); }
+void DataSet::next() {
+    step(true);
+}
+void DataSet::prior() {
+    step(false);
+}
 
 // One row on, or back. At the end of the window a master fetches the next page by key.
 void DataSet::step(bool forward) {
@@ -408,8 +434,9 @@ void DataSet::step(bool forward) {
     }
     if (isWindowed()) {
         const QString comparison = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
-        std::vector<Row> rows = fetch(dialect_.quote(keyColumn()) + comparison,
-                                      {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, PageSize);
+        std::vector<Row> rows =
+            fetch(dialect_.quote(keyColumn()) + comparison,
+                  {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, PageSize);
         if (!rows.empty()) {
             const int position = forward ? 0 : int(rows.size()) - 1;
             showWindow(std::move(rows), position);
@@ -446,7 +473,8 @@ bool DataSet::locate(const QVariant& key) {
 
 int DataSet::recordCount() {
     if (isWindowed())
-        return Sql::scalar(db_, QStringLiteral("SELECT count(*) FROM %1").arg(dialect_.table(table_.name))).toInt();
+        return Sql::scalar(db_, QStringLiteral("SELECT count(*) FROM %1").arg(dialect_.table(table_.name)))
+            .toInt();
     return int(rows_.size());
 }
 
@@ -533,7 +561,8 @@ bool DataSet::setCurrentIndex(int index) {
     const QVariantList chosen = rows_[index].originals;
     checkBrowseMode();
     if (index >= int(rows_.size()) || rows_[index].originals != chosen) {
-        const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.originals == chosen; });
+        const auto found =
+            std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.originals == chosen; });
         if (found == rows_.end())
             return false; // changed or gone meanwhile
         index = int(found - rows_.begin());
@@ -542,8 +571,12 @@ bool DataSet::setCurrentIndex(int index) {
     return true;
 }
 
-void DataSet::setValue(const QString& column, const QVariant& value) { write(column, value, true); }
-void DataSet::assignValue(const QString& column, const QVariant& value) { write(column, value, false); }
+void DataSet::setValue(const QString& column, const QVariant& value) {
+    write(column, value, true);
+}
+void DataSet::assignValue(const QString& column, const QVariant& value) {
+    write(column, value, false);
+}
 
 void DataSet::write(const QString& column, const QVariant& value, bool typed) {
     const int index = columnIndex(column);
@@ -558,7 +591,8 @@ void DataSet::write(const QString& column, const QVariant& value, bool typed) {
     QVariant v = ColumnValues::normalized(def, value); // checks before edit starts
     if (def.type == ColumnType::Text && v.toString().size() > def.width) {
         if (typed)
-            throw ValueError(QStringLiteral("Field '%1' holds at most %2 characters.").arg(def.name).arg(def.width));
+            throw ValueError(
+                QStringLiteral("Field '%1' holds at most %2 characters.").arg(def.name).arg(def.width));
         v = v.toString().left(def.width);
     }
     // A detail row typed under the old link value is stored before the link changes, as

@@ -22,7 +22,16 @@ class DataSet : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    enum class RulePoint { BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost, AfterCancel, BeforeDelete };
+    enum class RulePoint {
+        BeforeInsert,
+        AfterInsert,
+        BeforeEdit,
+        AfterEdit,
+        BeforePost,
+        AfterPost,
+        AfterCancel,
+        BeforeDelete
+    };
     using Rule = std::function<void(DataSet&)>;
 
     struct DisplayColumn {
@@ -42,7 +51,8 @@ public:
     // The order of a detail's rows (after the link columns) or of a table without a single
     // key. Display columns may be named: the rows are then sorted by them once read.
     void setOrder(const QStringList& columns, Qt::SortOrder direction = Qt::AscendingOrder);
-    void setMaster(DataSet* master, const QList<QPair<QString, QString>>& links); // detail column <- master column
+    void setMaster(DataSet* master,
+                   const QList<QPair<QString, QString>>& links); // detail column <- master column
     void addDisplayColumn(const DisplayColumn& column);
     void setRequired(const QStringList& columns); // columns a post refuses to leave empty
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -167,7 +177,8 @@ private:
     void write(const QString& column, const QVariant& value, bool typed);
 
     Row readRow(const class QSqlQuery& query) const;
-    std::vector<Row> fetch(const QString& condition, const QVariantList& values, bool descending, int limit) const;
+    std::vector<Row> fetch(const QString& condition, const QVariantList& values, bool descending,
+                           int limit) const;
     std::vector<Row> detailRows() const; // the rows of the master's current row
     void loadDetailRows();
     void onMasterMoved();

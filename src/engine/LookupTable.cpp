@@ -6,8 +6,8 @@
 
 LookupTable::LookupTable(QString name, const TableDef& table, QString keyColumn, QStringList columns,
                          const QSqlDatabase& db, const SqlDialect& dialect)
-    : name_(std::move(name)), table_(table), keyColumn_(std::move(keyColumn)), columns_(std::move(columns)), db_(db),
-      dialect_(dialect) {
+    : name_(std::move(name)), table_(table), keyColumn_(std::move(keyColumn)), columns_(std::move(columns)),
+      db_(db), dialect_(dialect) {
     if (!table_.column(keyColumn_))
         UnknownColumn::report(name_, keyColumn_, "key");
     QStringList quoted;
@@ -16,8 +16,9 @@ LookupTable::LookupTable(QString name, const TableDef& table, QString keyColumn,
             UnknownColumn::report(name_, c, "columns");
         quoted << dialect_.quote(c);
     }
-    select_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                  .arg(quoted.join(QStringLiteral(", ")), dialect_.table(table_.name), dialect_.quote(keyColumn_));
+    select_ =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(quoted.join(QStringLiteral(", ")), dialect_.table(table_.name), dialect_.quote(keyColumn_));
 }
 
 const LookupTable::Row& LookupTable::row(const QVariant& key) {

@@ -15,14 +15,17 @@ QString SchemaInstaller::createTable(const TableDef& table, const SqlDialect& di
         for (const QString& k : table.primaryKey)
             keyColumns << dialect.quote(k);
         parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
-                     .arg(dialect.quote(QStringLiteral("PK_") + table.name), keyColumns.join(QStringLiteral(", ")));
+                     .arg(dialect.quote(QStringLiteral("PK_") + table.name),
+                          keyColumns.join(QStringLiteral(", ")));
     }
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
         .arg(dialect.table(table.name), parts.join(QStringLiteral(",\n  ")));
 }
 
-QString SchemaInstaller::createIndex(const TableDef& table, const IndexDef& index, const SqlDialect& dialect) {
-    const QString name = QStringLiteral("IX_") + table.name + QLatin1Char('_') + index.columns.join(QLatin1Char('_'));
+QString SchemaInstaller::createIndex(const TableDef& table, const IndexDef& index,
+                                     const SqlDialect& dialect) {
+    const QString name =
+        QStringLiteral("IX_") + table.name + QLatin1Char('_') + index.columns.join(QLatin1Char('_'));
     QStringList columns;
     for (const QString& c : index.columns)
         columns << dialect.quote(c);
@@ -62,8 +65,9 @@ QStringList SchemaInstaller::existingTables(const QSqlDatabase& db, const SqlDia
 void SchemaInstaller::install(const QSqlDatabase& db, const SqlDialect& dialect) {
     const QStringList existing = existingTables(db, dialect);
     if (!existing.isEmpty())
-        throw DatabaseError(QStringLiteral("The database already holds the table dbo.%1; nothing was created.")
-                                .arg(existing.first()));
+        throw DatabaseError(
+            QStringLiteral("The database already holds the table dbo.%1; nothing was created.")
+                .arg(existing.first()));
     WriteTransaction transaction(db, dialect);
     for (const QString& statement : createStatements(dialect))
         Sql::execDirect(db, statement);

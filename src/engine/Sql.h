@@ -18,7 +18,8 @@ void exec(QSqlQuery& query);
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values = {});
 void execDirect(const QSqlDatabase& db, const QString& statement);
 // The first column of the first row, or an invalid QVariant when there is no row.
-QVariant scalar(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values = {});
+QVariant scalar(const QSqlDatabase& db, const QString& statement,
+                std::initializer_list<QVariant> values = {});
 
 } // namespace Sql
 

@@ -45,8 +45,8 @@ QString SqlDialect::quote(const QString& identifier) const {
         return QLatin1Char('"') + QString(identifier).replace(QLatin1String("\""), QLatin1String("\"\"")) +
                QLatin1Char('"');
     case Backend::PostgreSql:
-        return QLatin1Char('"') +
-               identifier.toLower().replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+        return QLatin1Char('"') + identifier.toLower().replace(QLatin1String("\""), QLatin1String("\"\"")) +
+               QLatin1Char('"');
     case Backend::SqlServer:
         break;
     }
@@ -54,7 +54,9 @@ QString SqlDialect::quote(const QString& identifier) const {
            QLatin1Char(']');
 }
 
-QString SqlDialect::table(const QString& tableName) const { return QStringLiteral("dbo.") + quote(tableName); }
+QString SqlDialect::table(const QString& tableName) const {
+    return QStringLiteral("dbo.") + quote(tableName);
+}
 
 QString SqlDialect::typeName(const ColumnDef& c) const {
     const QString width = QString::number(c.width);
@@ -126,7 +128,8 @@ QString SqlDialect::typeName(const ColumnDef& c) const {
         case ColumnType::Boolean:
             return QStringLiteral("bit");
         case ColumnType::Blob:
-            return c.width > 0 ? QStringLiteral("varbinary(%1)").arg(width) : QStringLiteral("varbinary(max)");
+            return c.width > 0 ? QStringLiteral("varbinary(%1)").arg(width)
+                               : QStringLiteral("varbinary(max)");
         }
         break;
     }
@@ -171,13 +174,15 @@ QString SqlDialect::commitTransaction() const {
 }
 
 QString SqlDialect::rollbackTransaction() const {
-    return backend_ == Backend::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION") : QStringLiteral("ROLLBACK");
+    return backend_ == Backend::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION")
+                                          : QStringLiteral("ROLLBACK");
 }
 
 QString SqlDialect::tableExistsQuery() const {
     switch (backend_) {
     case Backend::Sqlite:
-        return QStringLiteral("SELECT 1 FROM dbo.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+        return QStringLiteral(
+            "SELECT 1 FROM dbo.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
     case Backend::PostgreSql:
         return QStringLiteral(
             "SELECT 1 FROM information_schema.tables WHERE table_schema = 'dbo' AND table_name = lower(?)");
@@ -227,7 +232,8 @@ QString SqlDialect::insertReturning(const QString& table, const QStringList& quo
     const QString columns = quotedColumns.join(QStringLiteral(", "));
     if (backend_ == Backend::SqlServer) {
         if (quotedColumns.isEmpty())
-            return QStringLiteral("INSERT INTO %1 OUTPUT INSERTED.%2 DEFAULT VALUES").arg(table, quotedIdentity);
+            return QStringLiteral("INSERT INTO %1 OUTPUT INSERTED.%2 DEFAULT VALUES")
+                .arg(table, quotedIdentity);
         return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%3 VALUES (%4)")
             .arg(table, columns, quotedIdentity, marks.join(QStringLiteral(", ")));
     }
@@ -239,10 +245,13 @@ QString SqlDialect::insertReturning(const QString& table, const QStringList& quo
 
 namespace {
 // The row locator each backend offers for tables without a key.
-QString rowLocator(Backend backend) { return backend == Backend::PostgreSql ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
+QString rowLocator(Backend backend) {
+    return backend == Backend::PostgreSql ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
 } // namespace
 
-QString SqlDialect::updateOneRow(const QString& table, const QString& setClause, const QString& condition) const {
+QString SqlDialect::updateOneRow(const QString& table, const QString& setClause,
+                                 const QString& condition) const {
     if (backend_ == Backend::SqlServer)
         return QStringLiteral("UPDATE TOP (1) %1 SET %2 WHERE %3").arg(table, setClause, condition);
     const QString locator = rowLocator(backend_);

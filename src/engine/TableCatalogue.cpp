@@ -69,8 +69,8 @@ std::vector<TableDef> buildCatalogue() {
                      // Read by the employee report only.
                      text("WageType", 20), text("MaritalStatus", 20), text("Gender", 20),
                      text("BloodType", 20), col("Hobbys", Memo)};
-        e.indexes = {index({"FullName"}), index({"DepartmentCode"}), index({"GroupCode"}),
-                     index({"CurrentPositionID"}), index({"HireStartDate"}), index({"HireEndDate"})};
+        e.indexes = {index({"FullName"}),          index({"DepartmentCode"}), index({"GroupCode"}),
+                     index({"CurrentPositionID"}), index({"HireStartDate"}),  index({"HireEndDate"})};
         t.push_back(e);
     }
     t.push_back({QStringLiteral("EmployeePicture"),
@@ -93,7 +93,8 @@ std::vector<TableDef> buildCatalogue() {
                  {},
                  {index({"EmployeeNo"})}});
     {
-        TableDef flex{QStringLiteral("EmployeeFlexible"), {text("EmployeeNo", 20)}, {}, {index({"EmployeeNo"})}};
+        TableDef flex{
+            QStringLiteral("EmployeeFlexible"), {text("EmployeeNo", 20)}, {}, {index({"EmployeeNo"})}};
         TableDef labels{QStringLiteral("EmployeeFlexibleFieldLabel"), {}, {}, {}};
         for (int i = 1; i <= 18; ++i) {
             const QByteArray name = "Field" + QByteArray::number(i);
@@ -112,13 +113,14 @@ std::vector<TableDef> buildCatalogue() {
                   text("PositionName", 100), col("Notes", Memo)},
                  key({"ID"}),
                  {index({"PositionCode"}), index({"UpperID"})}});
-    t.push_back({QStringLiteral("GeneralSettings"),
-                 {text("ConnectionString", 255), col("RevisionNumberFormat", Small), col("NoticeFolderDay", Small),
-                  col("NoticeActive", Bool), text("EmailNoticeHeader1", 255), text("EmailNoticeHeader2", 255),
-                  col("EmailNoticeMessage", Memo), col("SendFile", Bool), col("EmailDisplay", Bool),
-                  text("IntranetPage", 200), col("ShowIntranetPage", Bool), text("IISServer", 80)},
-                 {},
-                 {}});
+    t.push_back(
+        {QStringLiteral("GeneralSettings"),
+         {text("ConnectionString", 255), col("RevisionNumberFormat", Small), col("NoticeFolderDay", Small),
+          col("NoticeActive", Bool), text("EmailNoticeHeader1", 255), text("EmailNoticeHeader2", 255),
+          col("EmailNoticeMessage", Memo), col("SendFile", Bool), col("EmailDisplay", Bool),
+          text("IntranetPage", 200), col("ShowIntranetPage", Bool), text("IISServer", 80)},
+         {},
+         {}});
     t.push_back({QStringLiteral("NumberCounter"), {col("TrainingRequestID", Int)}, {}, {}});
 
     // --- training ---
@@ -132,21 +134,35 @@ std::vector<TableDef> buildCatalogue() {
                  {index({"EmployeeNo"}), index({"CourseCode"}), index({"Instructor"}),
                   index({"TrainingTypeCode"}), index({"ScheduledStartDate"}), index({"RequestDate"})}});
     t.push_back({QStringLiteral("TrainingEvent"),
-                 {text("EventNo", 10, true), text("EventTitle", 100), text("EventTypeCode", 10),
-                  text("CourseCode", 10), text("InstructorCode", 10), col("ClassroomID", Small),
-                  text("RefStandard", 100), text("RefAudit", 100), text("Category", 20), text("Status", 10),
-                  col("BudgetCost", Money), col("ActualCost", Money), col("ScheduledStartDate", Date),
-                  col("ScheduledEndDate", Date), text("StartTime", 10), text("EndTime", 10),
-                  col("ActualStartDate", Date), col("ActualEndDate", Date), col("Duration", Float),
-                  col("Explanation", Memo), col("TrainersComment", Memo)},
+                 {text("EventNo", 10, true),
+                  text("EventTitle", 100),
+                  text("EventTypeCode", 10),
+                  text("CourseCode", 10),
+                  text("InstructorCode", 10),
+                  col("ClassroomID", Small),
+                  text("RefStandard", 100),
+                  text("RefAudit", 100),
+                  text("Category", 20),
+                  text("Status", 10),
+                  col("BudgetCost", Money),
+                  col("ActualCost", Money),
+                  col("ScheduledStartDate", Date),
+                  col("ScheduledEndDate", Date),
+                  text("StartTime", 10),
+                  text("EndTime", 10),
+                  col("ActualStartDate", Date),
+                  col("ActualEndDate", Date),
+                  col("Duration", Float),
+                  col("Explanation", Memo),
+                  col("TrainersComment", Memo)},
                  key({"EventNo"}),
                  {index({"CourseCode"}), index({"InstructorCode"}), index({"EventTypeCode"}),
                   index({"Status", "ScheduledStartDate"}), index({"ScheduledStartDate"}),
                   index({"ScheduledEndDate"}), index({"ActualStartDate"}), index({"ActualEndDate"})}});
     t.push_back({QStringLiteral("TrainingEventTrainee"),
-                 {text("EventNo", 10), text("Trainee", 20), text("DepartmentCode", 10), col("PositionID", Small),
-                  col("Score1", Float), col("Score2", Float), col("Score3", Float), col("FinalScore", Float),
-                  col("Comment", Memo)},
+                 {text("EventNo", 10), text("Trainee", 20), text("DepartmentCode", 10),
+                  col("PositionID", Small), col("Score1", Float), col("Score2", Float), col("Score3", Float),
+                  col("FinalScore", Float), col("Comment", Memo)},
                  {},
                  {index({"EventNo", "Trainee"}), index({"Trainee"}), index({"DepartmentCode"})}});
     t.push_back({QStringLiteral("TrainingEventResource"),
@@ -159,11 +175,11 @@ std::vector<TableDef> buildCatalogue() {
                   col("TrainingGoals", Memo), col("Recertification", Small)},
                  key({"CourseCode"}),
                  {index({"CourseTypeCode"}), index({"RefStandard"})}});
-    t.push_back({QStringLiteral("TrainingCourseResource"),
-                 {text("CourseCode", 10), text("ResourceCode", 10), col("Quantity", Small),
-                  col("Explanation", Memo)},
-                 {},
-                 {index({"CourseCode"}), index({"ResourceCode"})}});
+    t.push_back(
+        {QStringLiteral("TrainingCourseResource"),
+         {text("CourseCode", 10), text("ResourceCode", 10), col("Quantity", Small), col("Explanation", Memo)},
+         {},
+         {index({"CourseCode"}), index({"ResourceCode"})}});
     t.push_back({QStringLiteral("TrainingCourseActionSteps"),
                  {text("CourseCode", 10, true), col("No", Int, true), col("ActionSteps", Memo)},
                  {},

@@ -6,10 +6,14 @@
 #include <QTextStream>
 
 namespace {
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
-IniFile::IniFile(const QString& path) { load(path); }
+IniFile::IniFile(const QString& path) {
+    load(path);
+}
 
 bool IniFile::load(const QString& path) {
     sections_.clear();

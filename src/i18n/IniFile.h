@@ -28,12 +28,12 @@ public:
 
 private:
     struct Line {
-        QString raw;     // the line as read, used for comments and blanks
-        QString key;     // empty for anything but a key line
+        QString raw; // the line as read, used for comments and blanks
+        QString key; // empty for anything but a key line
         QString value;
     };
     struct Section {
-        QString name;    // empty for lines before the first section header
+        QString name; // empty for lines before the first section header
         std::vector<Line> lines;
     };
 

@@ -13,8 +13,8 @@ struct LookupDescription {
     QString table;
     QString keyColumn; // the value a choice returns
     std::vector<LookupColumn> columns;
-    int sortColumn = -1; // grid column sorted ascending at open; -1: key order
-    bool filter = true;  // a filter box above the grid, and grouping by a column
+    int sortColumn = -1;     // grid column sorted ascending at open; -1: key order
+    bool filter = true;      // a filter box above the grid, and grouping by a column
     bool groupByBox = false; // the "Group by" box above the grid
     bool stayOnTop = false;
     bool resizableColumns = true;

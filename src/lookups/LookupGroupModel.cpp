@@ -57,7 +57,9 @@ int LookupGroupModel::rowCount(const QModelIndex& parent) const {
     return isGroup(parent) && parent.column() == 0 ? int(groups_[parent.row()].rows.size()) : 0;
 }
 
-int LookupGroupModel::columnCount(const QModelIndex&) const { return source_ ? source_->columnCount() : 0; }
+int LookupGroupModel::columnCount(const QModelIndex&) const {
+    return source_ ? source_->columnCount() : 0;
+}
 
 QModelIndex LookupGroupModel::toSource(const QModelIndex& index) const {
     if (!index.isValid() || isGroup(index) || !source_)

@@ -1,9 +1,9 @@
 #include "lookups/TLookupDialog.h"
 
+#include "engine/TableCatalogue.h"
 #include "lookups/LookupGrid.h"
 #include "lookups/LookupGroupModel.h"
 #include "lookups/LookupRowsModel.h"
-#include "engine/TableCatalogue.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -145,7 +145,8 @@ void TLookupDialog::buildGroupRow(QVBoxLayout* layout) {
     rowLayout->addWidget(label);
     rowLayout->addWidget(groupBox_, 1);
     layout->addWidget(row);
-    connect(groupBox_, &QComboBox::activated, this, [this](int item) { groupBy(groupBox_->itemData(item).toInt()); });
+    connect(groupBox_, &QComboBox::activated, this,
+            [this](int item) { groupBy(groupBox_->itemData(item).toInt()); });
 }
 
 // Every member with grouping offers it on the column headers too.
@@ -156,15 +157,18 @@ void TLookupDialog::offerGroupingInHeader() {
         QMenu menu(this);
         const int column = header->logicalIndexAt(at);
         if (column >= 0)
-            menu.addAction(QStringLiteral("Group by \"%1\"").arg(description_.columns[size_t(column)].caption),
-                           this, [this, column] { groupBy(column); });
+            menu.addAction(
+                QStringLiteral("Group by \"%1\"").arg(description_.columns[size_t(column)].caption), this,
+                [this, column] { groupBy(column); });
         if (groupColumn() >= 0)
             menu.addAction(QStringLiteral("No grouping"), this, [this] { groupBy(-1); });
         menu.exec(header->mapToGlobal(at));
     });
 }
 
-int TLookupDialog::groupColumn() const { return grouped_ && grid_->model() == grouped_ ? grouped_->groupColumn() : -1; }
+int TLookupDialog::groupColumn() const {
+    return grouped_ && grid_->model() == grouped_ ? grouped_->groupColumn() : -1;
+}
 
 void TLookupDialog::groupBy(int column) {
     if (!grouped_)

@@ -1,10 +1,10 @@
 #include "settings/ConnectionRepair.h"
 
-#include "settings/RepairToolRunner.h"
-#include "settings/SqlServerSetupScript.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
 #include "i18n/IniFile.h"
+#include "settings/RepairToolRunner.h"
+#include "settings/SqlServerSetupScript.h"
 
 #include <QFile>
 

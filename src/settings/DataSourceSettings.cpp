@@ -1,7 +1,7 @@
 #include "settings/DataSourceSettings.h"
 
-#include "settings/ProgramFolder.h"
 #include "i18n/IniFile.h"
+#include "settings/ProgramFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -39,14 +39,16 @@ DataSourceSettings DataSourceSettings::fromIni(const IniFile& file) {
     const QString database = file.value(Section, QStringLiteral("Database")).trimmed();
     if (s.backend == Backend::Sqlite) {
         // A relative path is taken from the program folder, like every other file of the program.
-        s.database = database.isEmpty() ? defaultSqliteFile()
-                                        : QDir(ProgramFolder::path()).absoluteFilePath(database);
+        s.database =
+            database.isEmpty() ? defaultSqliteFile() : QDir(ProgramFolder::path()).absoluteFilePath(database);
     } else {
         s.database = database.isEmpty() ? QStringLiteral("Document") : database;
     }
 
     s.server = file.value(Section, QStringLiteral("Server"), QStringLiteral("localhost")).trimmed();
-    const int defaultPort = s.backend == Backend::PostgreSql ? 5432 : s.backend == Backend::SqlServer ? 1433 : 0;
+    const int defaultPort = s.backend == Backend::PostgreSql  ? 5432
+                            : s.backend == Backend::SqlServer ? 1433
+                                                              : 0;
     const QString portText = file.value(Section, QStringLiteral("Port")).trimmed();
     if (portText.isEmpty()) {
         s.port = defaultPort;
@@ -54,10 +56,11 @@ DataSourceSettings DataSourceSettings::fromIni(const IniFile& file) {
         bool ok = false;
         s.port = portText.toInt(&ok);
         if (!ok || s.port <= 0 || s.port > 65535)
-            throw Error(QStringLiteral("The settings file gives \"%1\" as the database port in its [DocumentSQL] "
-                                       "section; a port is a number from 1 to 65535.")
-                            .arg(portText)
-                            .toStdString());
+            throw Error(
+                QStringLiteral("The settings file gives \"%1\" as the database port in its [DocumentSQL] "
+                               "section; a port is a number from 1 to 65535.")
+                    .arg(portText)
+                    .toStdString());
     }
     s.odbcDriver = file.value(Section, QStringLiteral("OdbcDriver"), QStringLiteral("FreeTDS")).trimmed();
     return s;

@@ -1,7 +1,7 @@
 #include "settings/LocalSettingsTable.h"
 
-#include "settings/PasswordProtector.h"
 #include "i18n/IniFile.h"
+#include "settings/PasswordProtector.h"
 
 const LocalSettingsRecord& LocalSettingsTable::readFrom(const QString& settingsPath) {
     return append(IniFile(settingsPath));
@@ -9,8 +9,9 @@ const LocalSettingsRecord& LocalSettingsTable::readFrom(const QString& settingsP
 
 const LocalSettingsRecord& LocalSettingsTable::append(const IniFile& file) {
     LocalSettingsRecord row;
-    row.SQLUser = file.value(QStringLiteral("SQLServer"), QStringLiteral("loginName"), QStringLiteral("zorvek"))
-                      .left(SQLUserWidth);
+    row.SQLUser =
+        file.value(QStringLiteral("SQLServer"), QStringLiteral("loginName"), QStringLiteral("zorvek"))
+            .left(SQLUserWidth);
     row.SQLPassword =
         PasswordProtector::reveal(file.value(QStringLiteral("SQLServer"), QStringLiteral("Password")))
             .left(SQLPasswordWidth);

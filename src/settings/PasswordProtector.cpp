@@ -30,13 +30,16 @@ QByteArray deriveKey() {
 
 } // namespace
 
-void PasswordProtector::setMachineIdForTests(const QByteArray& id) { machineIdOverride() = id; }
+void PasswordProtector::setMachineIdForTests(const QByteArray& id) {
+    machineIdOverride() = id;
+}
 
 QString PasswordProtector::protect(const QString& plain) {
     initSodium();
     const QByteArray key = deriveKey();
     const QByteArray message = plain.toUtf8();
-    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
+    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
+                   Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,

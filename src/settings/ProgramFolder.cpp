@@ -19,4 +19,6 @@ QString ProgramFolder::path() {
     return QCoreApplication::applicationDirPath();
 }
 
-void ProgramFolder::setPath(const QString& path) { overridePath() = path; }
+void ProgramFolder::setPath(const QString& path) {
+    overridePath() = path;
+}

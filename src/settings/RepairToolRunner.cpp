@@ -27,8 +27,12 @@ QString RepairToolRunner::Settings::defaultFolder() {
 }
 
 QStringList RepairToolRunner::arguments() const {
-    return {QStringLiteral("-E"), QStringLiteral("-S"), QStringLiteral("(local)\\SQLEXPRESS"),
-            QStringLiteral("-i"), scriptPath(),         QStringLiteral("-o"),
+    return {QStringLiteral("-E"),
+            QStringLiteral("-S"),
+            QStringLiteral("(local)\\SQLEXPRESS"),
+            QStringLiteral("-i"),
+            scriptPath(),
+            QStringLiteral("-o"),
             logPath()};
 }
 
@@ -37,7 +41,8 @@ bool RepairToolRunner::writeScript(const QString& scriptText) const {
         return false;
     QFile::remove(scriptPath()); // an earlier script is replaced, and the new one gets our permissions
     QFile file(scriptPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     const QByteArray bytes = scriptText.toUtf8();
     const bool written = file.write(bytes) == bytes.size();

@@ -1,8 +1,8 @@
 #include "settings/TrainingDatabase.h"
 
-#include "settings/PasswordProtector.h"
 #include "engine/Sql.h"
 #include "i18n/IniFile.h"
+#include "settings/PasswordProtector.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,8 @@ namespace {
 // Values placed in an ODBC connection string are braced, so a server or database name
 // cannot add attributes of its own.
 QString odbcValue(const QString& value) {
-    return QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
+    return QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) +
+           QLatin1Char('}');
 }
 
 } // namespace
@@ -80,7 +81,9 @@ bool TrainingDatabase::isOpen() const {
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
-QSqlDatabase TrainingDatabase::database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase TrainingDatabase::database() const {
+    return QSqlDatabase::database(name_, false);
+}
 
 void TrainingDatabase::connect(const LocalSettingsRecord& settings, bool createFile) {
     close();
@@ -88,8 +91,9 @@ void TrainingDatabase::connect(const LocalSettingsRecord& settings, bool createF
         QSqlDatabase::removeDatabase(name_);
     QSqlDatabase db = QSqlDatabase::addDatabase(dialect().qtDriverName(), name_);
     if (!db.isValid())
-        throw ConnectionError(ConnectionError::Kind::OpenFailed,
-                              QStringLiteral("The database driver %1 is not installed.").arg(dialect().qtDriverName()));
+        throw ConnectionError(
+            ConnectionError::Kind::OpenFailed,
+            QStringLiteral("The database driver %1 is not installed.").arg(dialect().qtDriverName()));
     if (source_.backend == Backend::Sqlite)
         openSqlite(db, createFile);
     else
@@ -111,8 +115,9 @@ void TrainingDatabase::openSqlite(QSqlDatabase& db, bool createFile) {
             throw ConnectionError(ConnectionError::Kind::DatabaseMissing,
                                   QStringLiteral("The database file %1 does not exist.").arg(file));
         if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-            throw ConnectionError(ConnectionError::Kind::OpenFailed,
-                                  QStringLiteral("The folder for the database file %1 cannot be created.").arg(file));
+            throw ConnectionError(
+                ConnectionError::Kind::OpenFailed,
+                QStringLiteral("The folder for the database file %1 cannot be created.").arg(file));
     }
     // The file is attached as schema dbo to an in-memory main database, so the program's
     // "dbo.Table" names resolve as they do on the servers.

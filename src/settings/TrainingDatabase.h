@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/SqlDialect.h"
 #include "settings/DataSourceSettings.h"
 #include "settings/LocalSettingsTable.h"
-#include "engine/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,7 +16,8 @@ public:
         DatabaseMissing, // the embedded database file does not exist yet
         OpenFailed,      // the database refused or could not be reached
     };
-    ConnectionError(Kind kind, const QString& text) : std::runtime_error(text.toStdString()), kind_(kind), text_(text) {}
+    ConnectionError(Kind kind, const QString& text)
+        : std::runtime_error(text.toStdString()), kind_(kind), text_(text) {}
     Kind kind() const { return kind_; }
     const QString& text() const { return text_; }
 

@@ -18,7 +18,8 @@ const ChoiceList& ChoiceDelegate::choices() const {
     return choices_;
 }
 
-QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                      const QModelIndex&) const {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("choiceEditor"));
     combo->setEditable(open_);
@@ -36,7 +37,8 @@ void ChoiceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
         combo->setEditText(value.toString()); // a value of its own, not one of the choices
 }
 
-void ChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void ChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                  const QModelIndex& index) const {
     auto* combo = static_cast<QComboBox*>(editor);
     QVariant value;
     if (open_) {
@@ -58,14 +60,15 @@ DataGrid::DataGrid(DataSetModel* model, QWidget* parent) : QTableView(parent), m
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     setAlternatingRowColors(true);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        DataSet* dataSet = model_->dataSet();
-        if (!current.isValid() || model_->isChanging() || current.row() >= dataSet->rowCount() ||
-            (current.row() == dataSet->currentIndex() && dataSet->state() != DataSet::State::Insert))
-            return;
-        if (!ActionGuard::run(this, [&] { dataSet->setCurrentIndex(current.row()); }))
-            followDataSet();
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                DataSet* dataSet = model_->dataSet();
+                if (!current.isValid() || model_->isChanging() || current.row() >= dataSet->rowCount() ||
+                    (current.row() == dataSet->currentIndex() && dataSet->state() != DataSet::State::Insert))
+                    return;
+                if (!ActionGuard::run(this, [&] { dataSet->setCurrentIndex(current.row()); }))
+                    followDataSet();
+            });
     // A reset (rows read anew) keeps the column the user is in.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (currentIndex().isValid())
@@ -82,7 +85,8 @@ void DataGrid::setChoices(int column, ChoiceLoader loader, bool open) {
 
 void DataGrid::followDataSet() {
     DataSet* dataSet = model_->dataSet();
-    const int row = dataSet->state() == DataSet::State::Insert ? dataSet->rowCount() : dataSet->currentIndex();
+    const int row =
+        dataSet->state() == DataSet::State::Insert ? dataSet->rowCount() : dataSet->currentIndex();
     if (row < 0 || row >= model_->rowCount())
         return;
     if (currentIndex().isValid())

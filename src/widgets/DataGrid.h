@@ -17,7 +17,8 @@ class ChoiceDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     ChoiceDelegate(ChoiceLoader loader, bool open, QObject* parent);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 

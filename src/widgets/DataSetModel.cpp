@@ -94,7 +94,9 @@ int DataSetModel::rowCount(const QModelIndex& parent) const {
     return held_ + (inserting_ ? 1 : 0);
 }
 
-int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
 
 QVariant DataSetModel::valueAt(int row, const QString& column) const {
     if (inserting_ && row == held_)

@@ -14,7 +14,9 @@ QString shortDateFormat() {
     return format;
 }
 
-bool isRightAligned(Kind kind) { return kind == Kind::Money || kind == Kind::Number || kind == Kind::Integer; }
+bool isRightAligned(Kind kind) {
+    return kind == Kind::Money || kind == Kind::Number || kind == Kind::Integer;
+}
 
 QString toText(Kind kind, const QVariant& value) {
     if (!value.isValid() || value.isNull())
@@ -51,7 +53,8 @@ QVariant fromText(Kind kind, const QString& text, bool* ok, QString* hint) {
             return QDateTime(date, QTime(0, 0));
         *ok = false;
         if (hint)
-            *hint = QStringLiteral("Type a date like %1.").arg(locale.toString(QDate::currentDate(), shortDateFormat()));
+            *hint = QStringLiteral("Type a date like %1.")
+                        .arg(locale.toString(QDate::currentDate(), shortDateFormat()));
         return {};
     }
     case Kind::Money:

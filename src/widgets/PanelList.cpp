@@ -1,9 +1,9 @@
 #include "widgets/PanelList.h"
 
-#include "widgets/FieldFormat.h"
 #include "engine/DataSet.h"
 #include "engine/UnknownColumn.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/FieldFormat.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,8 +16,8 @@ namespace {
 constexpr int TextLines = 3;
 }
 
-PanelList::PanelList(DataSet* dataSet, const QString& numberColumn, const QString& textColumn, int visiblePanels,
-                     QWidget* parent)
+PanelList::PanelList(DataSet* dataSet, const QString& numberColumn, const QString& textColumn,
+                     int visiblePanels, QWidget* parent)
     : QScrollArea(parent), dataSet_(dataSet), numberColumn_(numberColumn), textColumn_(textColumn) {
     for (const QString& name : {numberColumn_, textColumn_})
         if (!dataSet_->hasColumn(name))
@@ -98,13 +98,16 @@ void PanelList::rebuild() {
         line->addWidget(text, 1);
         const bool inserting = row == insertRow();
         number->setText(FieldFormat::toText(FieldFormat::Kind::Integer,
-                                            inserting ? dataSet_->value(numberColumn_) : dataSet_->valueAt(row, numberColumn_)));
-        text->setPlainText((inserting ? dataSet_->value(textColumn_) : dataSet_->valueAt(row, textColumn_)).toString());
+                                            inserting ? dataSet_->value(numberColumn_)
+                                                      : dataSet_->valueAt(row, numberColumn_)));
+        text->setPlainText(
+            (inserting ? dataSet_->value(textColumn_) : dataSet_->valueAt(row, textColumn_)).toString());
         number->setProperty("panelRow", row);
         text->setProperty("panelRow", row);
         number->installEventFilter(this);
         text->installEventFilter(this);
-        connect(number, &QLineEdit::textEdited, this, [this, row](const QString& t) { edited(row, numberColumn_, t); });
+        connect(number, &QLineEdit::textEdited, this,
+                [this, row](const QString& t) { edited(row, numberColumn_, t); });
         connect(text, &QPlainTextEdit::textChanged, this,
                 [this, row, text] { edited(row, textColumn_, text->toPlainText()); });
         layout->insertWidget(layout->count() - 1, frame);

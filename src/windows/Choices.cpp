@@ -5,7 +5,8 @@
 
 namespace Choices {
 
-ChoiceLoader fromTable(TTrainingDataModule* module, const QString& table, const QString& key, const QString& text) {
+ChoiceLoader fromTable(TTrainingDataModule* module, const QString& table, const QString& key,
+                       const QString& text) {
     return [module, table, key, text] {
         return LookupQuery(module->database(), module->dialect()).choices(table, key, text);
     };

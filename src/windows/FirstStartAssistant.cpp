@@ -1,11 +1,11 @@
 #include "windows/FirstStartAssistant.h"
 
-#include "windows/TFirstAdminDialog.h"
 #include "domain/FirstAdministrator.h"
-#include "engine/DatabaseError.h"
 #include "domain/SampleDataGenerator.h"
+#include "engine/DatabaseError.h"
 #include "engine/SchemaInstaller.h"
 #include "i18n/BuiltInMessages.h"
+#include "windows/TFirstAdminDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,8 +41,8 @@ void FirstStartAssistant::offerSampleData(TrainingDatabase& database, QWidget* p
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    QProgressDialog progress(QStringLiteral("Filling the database with sample data..."), QStringLiteral("Cancel"), 0,
-                             100, parent);
+    QProgressDialog progress(QStringLiteral("Filling the database with sample data..."),
+                             QStringLiteral("Cancel"), 0, 100, parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     SampleDataGenerator generator(database.database(), database.dialect());

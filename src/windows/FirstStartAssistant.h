@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TrainingDatabase.h"
 #include "i18n/MsgLangRes.h"
+#include "settings/TrainingDatabase.h"
 
 class QWidget;
 

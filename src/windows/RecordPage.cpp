@@ -1,9 +1,9 @@
 #include "windows/RecordPage.h"
 
-#include "widgets/ActionGuard.h"
 #include "engine/Abort.h"
 #include "engine/DataSet.h"
 #include "lookups/Pickers.h"
+#include "widgets/ActionGuard.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PanelList.h"
 
@@ -44,7 +44,9 @@ RecordPage::RecordPage(const QString& name, const QString& title, DataSet* dataS
     outer->addWidget(scroll, 1);
 }
 
-QWidget* RecordPage::editor(const QString& name) const { return findChild<QWidget*>(name + QStringLiteral("Edit")); }
+QWidget* RecordPage::editor(const QString& name) const {
+    return findChild<QWidget*>(name + QStringLiteral("Edit"));
+}
 
 QToolButton* RecordPage::pickButton(const QString& name) const {
     return findChild<QToolButton*>(name + QStringLiteral("Button"));
@@ -109,14 +111,16 @@ void RecordPage::addFields(QWidget* container, const std::vector<Field>& fields,
         QWidget* editor = makeEditor(field, container);
         label->setBuddy(editor);
         const int column = slot * 4;
-        grid->addWidget(label, row, column, wide ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+        grid->addWidget(label, row, column,
+                        wide ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
         auto* cell = new QHBoxLayout;
         cell->setSpacing(2);
         cell->addWidget(editor, 1);
         if (field.pick != Pick::None) {
-            QToolButton* pick = makeButton(QLatin1String(field.name) + QStringLiteral("Button"),
-                                           QStringLiteral("Pick %1 from a list").arg(QString::fromUtf8(field.caption)),
-                                           QStyle::SP_CustomBase, container);
+            QToolButton* pick =
+                makeButton(QLatin1String(field.name) + QStringLiteral("Button"),
+                           QStringLiteral("Pick %1 from a list").arg(QString::fromUtf8(field.caption)),
+                           QStyle::SP_CustomBase, container);
             pick->setText(QStringLiteral("?"));
             pick->setToolButtonStyle(Qt::ToolButtonTextOnly);
             addEditingButton(pick);
@@ -169,7 +173,8 @@ QToolButton* RecordPage::makeButton(const QString& name, const QString& tip, QSt
 }
 
 DataGrid* RecordPage::addDetailGrid(QWidget* container, const QString& name, DataSet* detail,
-                                    std::vector<DataSetModel::Column> columns, QList<QAbstractButton*> extraButtons) {
+                                    std::vector<DataSetModel::Column> columns,
+                                    QList<QAbstractButton*> extraButtons) {
     auto* model = new DataSetModel(detail, std::move(columns), container);
     auto* grid = new DataGrid(model, container);
     grid->setObjectName(name + QStringLiteral("Grid"));
@@ -178,7 +183,8 @@ DataGrid* RecordPage::addDetailGrid(QWidget* container, const QString& name, Dat
 }
 
 PanelList* RecordPage::addDetailPanels(QWidget* container, const QString& name, DataSet* detail,
-                                       const QString& numberColumn, const QString& textColumn, int visiblePanels) {
+                                       const QString& numberColumn, const QString& textColumn,
+                                       int visiblePanels) {
     auto* panels = new PanelList(detail, numberColumn, textColumn, visiblePanels, container);
     panels->setObjectName(name + QStringLiteral("Panels"));
     addDetailList(container, name, panels, {});
@@ -198,7 +204,8 @@ void RecordPage::addDetailList(QWidget* container, const QString& name, QWidget*
     for (const auto& [suffix, tip, icon] :
          {std::tuple{"AddButton", "Add a row", QStyle::SP_FileDialogNewFolder},
           std::tuple{"RemoveButton", "Remove the row", QStyle::SP_TrashIcon}}) {
-        QToolButton* button = makeButton(name + QLatin1String(suffix), QString::fromLatin1(tip), icon, container);
+        QToolButton* button =
+            makeButton(name + QLatin1String(suffix), QString::fromLatin1(tip), icon, container);
         addEditingButton(button);
         comesLater(button, QString::fromLatin1(tip));
         buttons->addWidget(button);
@@ -321,16 +328,35 @@ void RecordPage::connectActions(Pickers* pickers) {
             ActionGuard::run(this, [&] {
                 QVariant value;
                 switch (f.pick) {
-                case Pick::Date: value = QDateTime(pickers->PickDate(), QTime(0, 0)); break;
-                case Pick::Course: value = pickers->PickCourse(current); break;
-                case Pick::Employee: value = pickers->PickEmployee(current); break;
-                case Pick::Instructor: value = pickers->PickInstructor(); break;
-                case Pick::TrainingType: value = pickers->PickTrainingType(); break;
-                case Pick::EventType: value = pickers->PickEventType(); break;
-                case Pick::Position: value = pickers->PickPosition(); break;
-                case Pick::Department: value = pickers->PickDepartment(); break;
-                case Pick::User: value = pickers->PickUser(); break;
-                case Pick::None: return;
+                case Pick::Date:
+                    value = QDateTime(pickers->PickDate(), QTime(0, 0));
+                    break;
+                case Pick::Course:
+                    value = pickers->PickCourse(current);
+                    break;
+                case Pick::Employee:
+                    value = pickers->PickEmployee(current);
+                    break;
+                case Pick::Instructor:
+                    value = pickers->PickInstructor();
+                    break;
+                case Pick::TrainingType:
+                    value = pickers->PickTrainingType();
+                    break;
+                case Pick::EventType:
+                    value = pickers->PickEventType();
+                    break;
+                case Pick::Position:
+                    value = pickers->PickPosition();
+                    break;
+                case Pick::Department:
+                    value = pickers->PickDepartment();
+                    break;
+                case Pick::User:
+                    value = pickers->PickUser();
+                    break;
+                case Pick::None:
+                    return;
                 }
                 // Written as it comes back: an empty pick empties the column.
                 dataSet_->assignValue(into, value);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "windows/RecordToolbar.h"
 #include "widgets/DataGrid.h"
 #include "widgets/FieldFormat.h"
+#include "windows/RecordToolbar.h"
 
 #include <QAbstractButton>
 #include <QHash>
 #include <QStyle>
-#include <functional>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class DataSet;
@@ -29,12 +29,23 @@ class RecordPage : public QWidget {
 public:
     enum class Editor { Line, Memo, List, Keyed };
     // What a field's "?" button picks from.
-    enum class Pick { None, Date, Course, Employee, Instructor, TrainingType, EventType, Position, Department, User };
+    enum class Pick {
+        None,
+        Date,
+        Course,
+        Employee,
+        Instructor,
+        TrainingType,
+        EventType,
+        Position,
+        Department,
+        User
+    };
 
     struct Field {
-        const char* name;    // object names: name + "Label", name + "Edit", name + "Button"
+        const char* name; // object names: name + "Label", name + "Edit", name + "Button"
         const char* caption;
-        const char* column;  // the column shown (a display column for looked-up names)
+        const char* column; // the column shown (a display column for looked-up names)
         FieldFormat::Kind kind = FieldFormat::Kind::Text;
         bool editable = true;
         Pick pick = Pick::None; // a "?" button beside the field picks its value from a list
@@ -91,11 +102,13 @@ protected:
     void addMemoTab(QTabWidget* tabs, const Field& field);
     // A detail grid with add and remove buttons at its right.
     DataGrid* addDetailGrid(QWidget* container, const QString& name, DataSet* detail,
-                            std::vector<DataSetModel::Column> columns, QList<QAbstractButton*> extraButtons = {});
+                            std::vector<DataSetModel::Column> columns,
+                            QList<QAbstractButton*> extraButtons = {});
     // A detail list of panels (number and text) with add and remove buttons at its right.
-    PanelList* addDetailPanels(QWidget* container, const QString& name, DataSet* detail, const QString& numberColumn,
-                               const QString& textColumn, int visiblePanels);
-    QToolButton* makeButton(const QString& name, const QString& tip, QStyle::StandardPixmap icon, QWidget* parent);
+    PanelList* addDetailPanels(QWidget* container, const QString& name, DataSet* detail,
+                               const QString& numberColumn, const QString& textColumn, int visiblePanels);
+    QToolButton* makeButton(const QString& name, const QString& tip, QStyle::StandardPixmap icon,
+                            QWidget* parent);
     // What a button not yet built says when pressed.
     void comesLater(QAbstractButton* button, const QString& what);
     void comesLater(QAction* action, const QString& what);
@@ -104,15 +117,16 @@ protected:
     // A detail add button: stop without a message when the master has no record; append a
     // row (with the rules); fill it (a refused or failed fill cancels the row); store it unless
     // keepOpen, cancelling silently when the database refuses.
-    void connectAdd(QAbstractButton* button, DataSet* master, DataSet* detail, std::function<void(DataSet&)> fill,
-                    bool keepOpen = false);
+    void connectAdd(QAbstractButton* button, DataSet* master, DataSet* detail,
+                    std::function<void(DataSet&)> fill, bool keepOpen = false);
     void connectRemove(QAbstractButton* button, DataSet* detail);
     static void takeOver(QAbstractButton* button);
 
 private:
     QWidget* makeEditor(const Field& field, QWidget* parent);
     // Places a detail list with its buttons (extra ones first, then add and remove).
-    void addDetailList(QWidget* container, const QString& name, QWidget* list, QList<QAbstractButton*> extraButtons);
+    void addDetailList(QWidget* container, const QString& name, QWidget* list,
+                       QList<QAbstractButton*> extraButtons);
 
     QString title_;
     DataSet* dataSet_;

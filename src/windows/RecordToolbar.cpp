@@ -1,7 +1,7 @@
 #include "windows/RecordToolbar.h"
 
-#include "widgets/ActionGuard.h"
 #include "engine/DataSet.h"
+#include "widgets/ActionGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,9 @@ const ActionSpec& spec(int which) {
         {"Insert", "Insert", QStyle::SP_FileDialogNewFolder, {QKeySequence(Qt::Key_Insert)}},
         {"Delete", "Delete", QStyle::SP_TrashIcon, {QKeySequence(Qt::CTRL | Qt::Key_Delete)}},
         {"Edit", "Edit", QStyle::SP_FileDialogDetailedView, {QKeySequence(Qt::Key_F2)}},
-        {"Post", "Post", QStyle::SP_DialogSaveButton,
+        {"Post",
+         "Post",
+         QStyle::SP_DialogSaveButton,
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_S)}},
         {"Cancel", "Cancel", QStyle::SP_DialogCancelButton, {QKeySequence(Qt::Key_Escape)}},
         {"Refresh", "Refresh", QStyle::SP_BrowserReload, {QKeySequence(Qt::Key_F5)}},
@@ -50,7 +52,7 @@ RecordToolbar::RecordToolbar(const QString& name, DataSet* dataSet, QWidget* par
         // Shortcuts work while the page has the focus, not from the other pages.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.text),
-                                                       s.keys.first().toString(QKeySequence::NativeText)));
+                                                         s.keys.first().toString(QKeySequence::NativeText)));
         connect(action, &QAction::triggered, this, [this, i] { trigger(Action(i)); });
         actions_[i] = action;
     }
@@ -111,25 +113,47 @@ void RecordToolbar::trigger(Action which) {
         return;
     // Refresh shows what is stored; typed changes go only when the user says so.
     if (which == Refresh && dataSet_->isEditing() && dataSet_->isModified() &&
-        QMessageBox::question(parentWidget(), QApplication::applicationDisplayName(),
-                              QStringLiteral("Refresh drops the changes you typed into this record and shows it as "
-                                             "stored. Drop them?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        QMessageBox::question(
+            parentWidget(), QApplication::applicationDisplayName(),
+            QStringLiteral("Refresh drops the changes you typed into this record and shows it as "
+                           "stored. Drop them?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     DataSet& d = *dataSet_;
     ActionGuard::run(parentWidget(), [&] {
         switch (which) {
-        case First: d.first(); break;
-        case Prior: d.prior(); break;
-        case Next: d.next(); break;
-        case Last: d.last(); break;
-        case Insert: d.insert(); break;
-        case Delete: d.remove(); break;
-        case Edit: d.edit(); break;
-        case Post: d.post(); break;
-        case Cancel: d.cancel(); break;
-        case Refresh: d.refresh(); break;
-        case ActionCount: break;
+        case First:
+            d.first();
+            break;
+        case Prior:
+            d.prior();
+            break;
+        case Next:
+            d.next();
+            break;
+        case Last:
+            d.last();
+            break;
+        case Insert:
+            d.insert();
+            break;
+        case Delete:
+            d.remove();
+            break;
+        case Edit:
+            d.edit();
+            break;
+        case Post:
+            d.post();
+            break;
+        case Cancel:
+            d.cancel();
+            break;
+        case Refresh:
+            d.refresh();
+            break;
+        case ActionCount:
+            break;
         }
     });
     updateActions();

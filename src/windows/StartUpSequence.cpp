@@ -1,10 +1,10 @@
 #include "windows/StartUpSequence.h"
 
-#include "settings/ProgramFolder.h"
-#include "windows/TSplashForm.h"
 #include "engine/DatabaseError.h"
 #include "i18n/BuiltInMessages.h"
+#include "settings/ProgramFolder.h"
 #include "windows/TMainForm.h"
+#include "windows/TSplashForm.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "settings/TrainingDatabase.h"
 #include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
 #include "i18n/MsgLangRes.h"
+#include "settings/TrainingDatabase.h"
 #include "widgets/MessageBoxPrompt.h"
 
 #include <memory>

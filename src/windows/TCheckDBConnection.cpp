@@ -31,13 +31,15 @@ protected:
         for (double y : {drum.top(), drum.top() + 36, drum.bottom() - 24})
             painter.drawEllipse(QRectF(drum.left(), y, drum.width(), 24));
         painter.setPen(QPen(QColor(0xff, 0x8a, 0x65), 5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(drum.left() - 10, drum.center().y() + 30), QPointF(drum.right() + 10, drum.center().y() - 30));
+        painter.drawLine(QPointF(drum.left() - 10, drum.center().y() + 30),
+                         QPointF(drum.right() + 10, drum.center().y() - 30));
         painter.setPen(Qt::white);
         QFont font = painter.font();
         font.setPointSize(16);
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(QRect(0, height() / 2 + 36, width(), 40), Qt::AlignCenter, QStringLiteral("Skillory"));
+        painter.drawText(QRect(0, height() / 2 + 36, width(), 40), Qt::AlignCenter,
+                         QStringLiteral("Skillory"));
     }
 };
 
@@ -60,7 +62,8 @@ QString TCheckDBConnection::adviceText() {
 
 void TCheckDBConnection::buildLayout() {
     setWindowTitle(QStringLiteral("Database Connection Error"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(584, 267);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -16,7 +16,8 @@ class TCheckDBConnection : public QDialog {
 public:
     static constexpr int ExitCode = 1;
 
-    TCheckDBConnection(const QString& settingsPath, const LocalSettingsRecord& settings, QWidget* parent = nullptr);
+    TCheckDBConnection(const QString& settingsPath, const LocalSettingsRecord& settings,
+                       QWidget* parent = nullptr);
 
     // The creation step. True when ConnectionDB is connected (the dialog closes unseen);
     // false after the dialog was shown and closed, which ends the program.

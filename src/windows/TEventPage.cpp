@@ -1,14 +1,14 @@
 #include "windows/TEventPage.h"
 
-#include "windows/Choices.h"
-#include "widgets/ActionGuard.h"
-#include "domain/TTrainingDataModule.h"
 #include "domain/AppointmentFile.h"
 #include "domain/CourseResourceCopy.h"
 #include "domain/EventAppointment.h"
+#include "domain/TTrainingDataModule.h"
 #include "engine/UserPrompt.h"
-#include "lookups/Pickers.h"
 #include "i18n/MsgLangRes.h"
+#include "lookups/Pickers.h"
+#include "widgets/ActionGuard.h"
+#include "windows/Choices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,21 +29,24 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     QGroupBox* event = addGroup(QStringLiteral("EventGroup"), QStringLiteral("Event"));
     auto* layout = new QVBoxLayout(event);
     addFields(event, {
-        {"EventNo", "Event No", "EventNo"},
-        {"EventType", "Event Type", "EventTypeName", K::Text, false, P::EventType, E::Line, nullptr, "EventTypeCode"},
-        {"RefAudit", "Ref.Audit", "RefAudit"},
-        {"RefStandards", "Ref.Standards", "RefStandard"},
-        {"EventName", "Event Name", "EventTitle"},
-        {"Classroom", "Classroom", "ClassroomID", K::Integer, true, P::None, E::Keyed},
-        {"CourseCode", "Course Code", "CourseCode", K::Text, true, P::Course},
-        {"CourseName", "Course Name", "CourseName", K::Text, false},
-        {"Category", "Category", "Category"},
-        {"Instructor", "Instructor", "InstructorName", K::Text, false, P::Instructor, E::Line, nullptr, "InstructorCode"},
-        {"ScheduledStartDate", "Scheduled Start Date", "ScheduledStartDate", K::Date, true, P::Date},
-        {"ScheduledEndDate", "Course End Date", "ScheduledEndDate", K::Date, true, P::Date},
-        {"StartTime", "Start Time", "StartTime", K::Text, true, P::None, E::List},
-        {"EndTime", "End Time", "EndTime", K::Text, true, P::None, E::List},
-    });
+                         {"EventNo", "Event No", "EventNo"},
+                         {"EventType", "Event Type", "EventTypeName", K::Text, false, P::EventType, E::Line,
+                          nullptr, "EventTypeCode"},
+                         {"RefAudit", "Ref.Audit", "RefAudit"},
+                         {"RefStandards", "Ref.Standards", "RefStandard"},
+                         {"EventName", "Event Name", "EventTitle"},
+                         {"Classroom", "Classroom", "ClassroomID", K::Integer, true, P::None, E::Keyed},
+                         {"CourseCode", "Course Code", "CourseCode", K::Text, true, P::Course},
+                         {"CourseName", "Course Name", "CourseName", K::Text, false},
+                         {"Category", "Category", "Category"},
+                         {"Instructor", "Instructor", "InstructorName", K::Text, false, P::Instructor,
+                          E::Line, nullptr, "InstructorCode"},
+                         {"ScheduledStartDate", "Scheduled Start Date", "ScheduledStartDate", K::Date, true,
+                          P::Date},
+                         {"ScheduledEndDate", "Course End Date", "ScheduledEndDate", K::Date, true, P::Date},
+                         {"StartTime", "Start Time", "StartTime", K::Text, true, P::None, E::List},
+                         {"EndTime", "End Time", "EndTime", K::Text, true, P::None, E::List},
+                     });
     const ChoiceList times = Choices::texts(Choices::eventTimes());
     setChoices(QStringLiteral("StartTime"), times);
     setChoices(QStringLiteral("EndTime"), times);
@@ -51,45 +54,56 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     QTabWidget* tabs = addTabs(QStringLiteral("EventTabs"), layout);
     auto* trainees = new QWidget(tabs);
     trainees->setObjectName(QStringLiteral("TraineesTab"));
-    DataGrid* traineeGrid = addDetailGrid(trainees, QStringLiteral("Trainees"), module->EventTraineeTable,
-                                          {{QStringLiteral(" Name"), QStringLiteral("TraineeName"), QStringLiteral("Trainee")},
-                                           {QStringLiteral("1.Score"), QStringLiteral("Score1"), QStringLiteral("Score1"), K::Number},
-                                           {QStringLiteral("2.Score"), QStringLiteral("Score2"), QStringLiteral("Score2"), K::Number},
-                                           {QStringLiteral("3.Score"), QStringLiteral("Score3"), QStringLiteral("Score3"), K::Number},
-                                           {QStringLiteral("Final"), QStringLiteral("FinalScore"), QStringLiteral("FinalScore"), K::Number},
-                                           {QStringLiteral("Position"), QStringLiteral("PositionName"), QStringLiteral("PositionID")},
-                                           {QStringLiteral("Department"), QStringLiteral("DepartmentName"), QStringLiteral("DepartmentCode")}});
-    traineeGrid->setChoices(0, Choices::fromTable(module, QStringLiteral("Employee"), QStringLiteral("EmployeeNo"), QStringLiteral("FullName")));
-    traineeGrid->setChoices(5, Choices::fromTable(module, QStringLiteral("EmployeePositionTree"), QStringLiteral("ID"), QStringLiteral("PositionName")));
-    traineeGrid->setChoices(6, Choices::fromTable(module, QStringLiteral("Department"), QStringLiteral("DepartmentNo"), QStringLiteral("DepartmentName")));
+    DataGrid* traineeGrid = addDetailGrid(
+        trainees, QStringLiteral("Trainees"), module->EventTraineeTable,
+        {{QStringLiteral(" Name"), QStringLiteral("TraineeName"), QStringLiteral("Trainee")},
+         {QStringLiteral("1.Score"), QStringLiteral("Score1"), QStringLiteral("Score1"), K::Number},
+         {QStringLiteral("2.Score"), QStringLiteral("Score2"), QStringLiteral("Score2"), K::Number},
+         {QStringLiteral("3.Score"), QStringLiteral("Score3"), QStringLiteral("Score3"), K::Number},
+         {QStringLiteral("Final"), QStringLiteral("FinalScore"), QStringLiteral("FinalScore"), K::Number},
+         {QStringLiteral("Position"), QStringLiteral("PositionName"), QStringLiteral("PositionID")},
+         {QStringLiteral("Department"), QStringLiteral("DepartmentName"), QStringLiteral("DepartmentCode")}});
+    traineeGrid->setChoices(0, Choices::fromTable(module, QStringLiteral("Employee"),
+                                                  QStringLiteral("EmployeeNo"), QStringLiteral("FullName")));
+    traineeGrid->setChoices(5, Choices::fromTable(module, QStringLiteral("EmployeePositionTree"),
+                                                  QStringLiteral("ID"), QStringLiteral("PositionName")));
+    traineeGrid->setChoices(6, Choices::fromTable(module, QStringLiteral("Department"),
+                                                  QStringLiteral("DepartmentNo"),
+                                                  QStringLiteral("DepartmentName")));
     tabs->addTab(trainees, QStringLiteral("Trainees"));
     addMemoTab(tabs, {"Explanations", "Explanations", "Explanation", K::Memo, true, P::None, E::Memo});
-    addMemoTab(tabs, {"TrainersComment", "Trainer's comment", "TrainersComment", K::Memo, true, P::None, E::Memo});
+    addMemoTab(tabs,
+               {"TrainersComment", "Trainer's comment", "TrainersComment", K::Memo, true, P::None, E::Memo});
 
     auto* resources = new QWidget(tabs);
     resources->setObjectName(QStringLiteral("ResourcesTab"));
-    QToolButton* createResources = makeButton(QStringLiteral("CreateResourcesButton"), QStringLiteral("Create resources"),
-                                              QStyle::SP_FileDialogContentsView, resources);
+    QToolButton* createResources =
+        makeButton(QStringLiteral("CreateResourcesButton"), QStringLiteral("Create resources"),
+                   QStyle::SP_FileDialogContentsView, resources);
     comesLater(createResources, QStringLiteral("Copying the course's resources"));
-    DataGrid* resourceGrid = addDetailGrid(resources, QStringLiteral("Resources"), module->EventResourceTable,
-                                           {{QStringLiteral("Code"), QStringLiteral("ResourceCode"), QStringLiteral("ResourceCode")},
-                                            {QStringLiteral("Resource Name"), QStringLiteral("ResourceName"), QStringLiteral("ResourceCode")},
-                                            {QStringLiteral("Cost"), QStringLiteral("Cost"), QStringLiteral("Cost"), K::Money},
-                                            {QStringLiteral("Quantity"), QStringLiteral("Quantity"), QStringLiteral("Quantity"), K::Number},
-                                            {QStringLiteral("Unit"), QStringLiteral("Unit"), QString()}},
-                                           {createResources});
-    resourceGrid->setChoices(1, Choices::fromTable(module, QStringLiteral("TrainingResource"), QStringLiteral("ResourceCode"), QStringLiteral("ResourceName")));
+    DataGrid* resourceGrid = addDetailGrid(
+        resources, QStringLiteral("Resources"), module->EventResourceTable,
+        {{QStringLiteral("Code"), QStringLiteral("ResourceCode"), QStringLiteral("ResourceCode")},
+         {QStringLiteral("Resource Name"), QStringLiteral("ResourceName"), QStringLiteral("ResourceCode")},
+         {QStringLiteral("Cost"), QStringLiteral("Cost"), QStringLiteral("Cost"), K::Money},
+         {QStringLiteral("Quantity"), QStringLiteral("Quantity"), QStringLiteral("Quantity"), K::Number},
+         {QStringLiteral("Unit"), QStringLiteral("Unit"), QString()}},
+        {createResources});
+    resourceGrid->setChoices(1, Choices::fromTable(module, QStringLiteral("TrainingResource"),
+                                                   QStringLiteral("ResourceCode"),
+                                                   QStringLiteral("ResourceName")));
     tabs->addTab(resources, QStringLiteral("Supplies/Resources"));
 
     addFields(event, {
-        {"Status", "Status", "Status", K::Text, true, P::None, E::List},
-        {"ActualStartDate", "Actual Start Date", "ActualStartDate", K::Date, true, P::Date},
-        {"ActualEndDate", "Course End Date", "ActualEndDate", K::Date, true, P::Date},
-        {"BudgetCost", "Budged Cost", "BudgetCost", K::Money},
-        {"ActualCost", "Actual Cost", "ActualCost", K::Money},
-    });
-    setChoices(QStringLiteral("Status"), Choices::texts({QStringLiteral("Planned"), QStringLiteral("Delayed"),
-                                                         QStringLiteral("Completed"), QStringLiteral("Canceled")}));
+                         {"Status", "Status", "Status", K::Text, true, P::None, E::List},
+                         {"ActualStartDate", "Actual Start Date", "ActualStartDate", K::Date, true, P::Date},
+                         {"ActualEndDate", "Course End Date", "ActualEndDate", K::Date, true, P::Date},
+                         {"BudgetCost", "Budged Cost", "BudgetCost", K::Money},
+                         {"ActualCost", "Actual Cost", "ActualCost", K::Money},
+                     });
+    setChoices(QStringLiteral("Status"),
+               Choices::texts({QStringLiteral("Planned"), QStringLiteral("Delayed"),
+                               QStringLiteral("Completed"), QStringLiteral("Canceled")}));
     auto* appointment = new QPushButton(QStringLiteral("Create Appointment"), event);
     appointment->setObjectName(QStringLiteral("CreateAppointmentButton"));
     comesLater(appointment, QStringLiteral("Sending the appointment"));
@@ -105,29 +119,36 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
 void TEventPage::loadClassrooms() {
     ActionGuard::run(this, [this] {
         setChoices(QStringLiteral("Classroom"),
-                   Choices::fromTable(module_, QStringLiteral("TrainingClndResources"), QStringLiteral("ResourceID"),
-                                      QStringLiteral("Caption"))());
+                   Choices::fromTable(module_, QStringLiteral("TrainingClndResources"),
+                                      QStringLiteral("ResourceID"), QStringLiteral("Caption"))());
     });
 }
 
 void TEventPage::connectActions(Pickers* pickers) {
     RecordPage::connectActions(pickers);
-    connectList([this, pickers] { return QVariant(pickers->PickEvent(dataSet()->text(QStringLiteral("EventNo")))); });
+    connectList(
+        [this, pickers] { return QVariant(pickers->PickEvent(dataSet()->text(QStringLiteral("EventNo")))); });
     DataSet* event = module_->EventTable;
     // A new trainee brings the department and position the employee has now.
-    connectAdd(findChild<QToolButton*>(QStringLiteral("TraineesAddButton")), event, module_->EventTraineeTable,
-               [this, pickers](DataSet& row) {
+    connectAdd(findChild<QToolButton*>(QStringLiteral("TraineesAddButton")), event,
+               module_->EventTraineeTable, [this, pickers](DataSet& row) {
                    const QString employee = pickers->PickEmployee(QString());
                    row.assignValue(QStringLiteral("Trainee"), employee);
                    LookupTable* employees = module_->EmployeeLookupTable;
                    employees->invalidate(); // the employee as stored now, not as first shown
-                   row.assignValue(QStringLiteral("DepartmentCode"), employees->value(employee, QStringLiteral("DepartmentCode")));
-                   row.assignValue(QStringLiteral("PositionID"), employees->value(employee, QStringLiteral("CurrentPositionID")));
+                   row.assignValue(QStringLiteral("DepartmentCode"),
+                                   employees->value(employee, QStringLiteral("DepartmentCode")));
+                   row.assignValue(QStringLiteral("PositionID"),
+                                   employees->value(employee, QStringLiteral("CurrentPositionID")));
                });
-    connectRemove(findChild<QToolButton*>(QStringLiteral("TraineesRemoveButton")), module_->EventTraineeTable);
-    connectAdd(findChild<QToolButton*>(QStringLiteral("ResourcesAddButton")), event, module_->EventResourceTable,
-               [pickers](DataSet& row) { row.assignValue(QStringLiteral("ResourceCode"), pickers->PickResource()); });
-    connectRemove(findChild<QToolButton*>(QStringLiteral("ResourcesRemoveButton")), module_->EventResourceTable);
+    connectRemove(findChild<QToolButton*>(QStringLiteral("TraineesRemoveButton")),
+                  module_->EventTraineeTable);
+    connectAdd(findChild<QToolButton*>(QStringLiteral("ResourcesAddButton")), event,
+               module_->EventResourceTable, [pickers](DataSet& row) {
+                   row.assignValue(QStringLiteral("ResourceCode"), pickers->PickResource());
+               });
+    connectRemove(findChild<QToolButton*>(QStringLiteral("ResourcesRemoveButton")),
+                  module_->EventResourceTable);
 
     auto* create = findChild<QToolButton*>(QStringLiteral("CreateResourcesButton"));
     takeOver(create);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/RecordPage.h"
 #include "widgets/DesktopAppointmentOpener.h"
+#include "windows/RecordPage.h"
 
 class TTrainingDataModule;
 

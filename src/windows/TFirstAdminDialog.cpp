@@ -70,11 +70,14 @@ TFirstAdminDialog::TFirstAdminDialog(QWidget* parent) : QDialog(parent) {
     password_->setFocus();
 }
 
-QString TFirstAdminDialog::password() const { return password_->text(); }
+QString TFirstAdminDialog::password() const {
+    return password_->text();
+}
 
 QString TFirstAdminDialog::problem() const {
     if (password_->text().isEmpty())
-        return QStringLiteral("Type a password of 1 to %1 characters.").arg(PasswordHasher::MaxPasswordLength);
+        return QStringLiteral("Type a password of 1 to %1 characters.")
+            .arg(PasswordHasher::MaxPasswordLength);
     if (repeat_->text() != password_->text())
         return QStringLiteral("The two passwords differ.");
     return {};

@@ -1,6 +1,11 @@
 #include "windows/TMainForm.h"
 
+#include "domain/ScreenKeys.h"
+#include "lookups/Pickers.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/LocalPageView.h"
+#include "windows/HelpWindow.h"
+#include "windows/TAboutBox.h"
 #include "windows/TCoursePage.h"
 #include "windows/TDescriptionPage.h"
 #include "windows/TEmployeePage.h"
@@ -8,11 +13,6 @@
 #include "windows/TQuizPage.h"
 #include "windows/TRequestPage.h"
 #include "windows/TUsersPage.h"
-#include "domain/ScreenKeys.h"
-#include "windows/HelpWindow.h"
-#include "widgets/LocalPageView.h"
-#include "windows/TAboutBox.h"
-#include "lookups/Pickers.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -30,7 +30,8 @@ TMainForm::TMainForm(TTrainingDataModule* module, const SignedInUser& user, cons
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Zorvek Skillory 3.5"));
     resize(825, 701);
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
+                   QMainWindow::AllowNestedDocks);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
     buildPanels();
     FormCreate();
@@ -42,8 +43,9 @@ QTabWidget* TMainForm::addPanel(Panel panel, const QString& name, const QString&
     auto* dock = new QDockWidget(caption, this);
     dock->setObjectName(name + QStringLiteral("Dock"));
     // Only the Tasks panel may float or move to another edge.
-    dock->setFeatures(panel == Panel::Tasks ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
-                                            : QDockWidget::NoDockWidgetFeatures);
+    dock->setFeatures(panel == Panel::Tasks
+                          ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                          : QDockWidget::NoDockWidgetFeatures);
     if (panel != Panel::Tasks)
         dock->setTitleBarWidget(new QWidget(dock)); // the tab already names the panel
     auto* area = new QTabWidget(dock);
@@ -73,7 +75,8 @@ void TMainForm::buildPanels() {
     addSearchPage(requests, QStringLiteral("RequestQueryPage"), QStringLiteral("Request Query"));
     editingPages_.insert(int(TTrainingDataModule::Page::Requests), requestPage);
 
-    QTabWidget* events = addPanel(Panel::TrainingEvents, QStringLiteral("TrainingEvents"), QStringLiteral("Training Events"));
+    QTabWidget* events =
+        addPanel(Panel::TrainingEvents, QStringLiteral("TrainingEvents"), QStringLiteral("Training Events"));
     auto* eventPage = new TEventPage(module_, events);
     events->addTab(eventPage, eventPage->title());
     addSearchPage(events, QStringLiteral("EventQueryPage"), QStringLiteral("Event Query "));
@@ -97,12 +100,13 @@ void TMainForm::buildPanels() {
     addSearchPage(employee, QStringLiteral("EmployeeQueryPage"), QStringLiteral("Employee Query"));
     editingPages_.insert(int(TTrainingDataModule::Page::Employees), employeePage);
 
-    QTabWidget* descriptions = addPanel(Panel::Descriptions, QStringLiteral("Descriptions"), QStringLiteral("Descriptions"));
+    QTabWidget* descriptions =
+        addPanel(Panel::Descriptions, QStringLiteral("Descriptions"), QStringLiteral("Descriptions"));
     auto* positionPage = new TPositionPage(module_, descriptions);
     descriptions->addTab(positionPage, positionPage->title());
     editingPages_.insert(int(TTrainingDataModule::Page::Positions), positionPage);
-    for (Kind kind : {Kind::Classrooms, Kind::Instructors, Kind::Resources, Kind::TrainingTypes, Kind::EventTypes,
-                      Kind::Departments}) {
+    for (Kind kind : {Kind::Classrooms, Kind::Instructors, Kind::Resources, Kind::TrainingTypes,
+                      Kind::EventTypes, Kind::Departments}) {
         auto* page = new TDescriptionPage(kind, module_, descriptions);
         descriptions->addTab(page, page->title());
     }
@@ -114,8 +118,9 @@ void TMainForm::buildPanels() {
           std::tuple{Panel::Tasks, "Tasks", "Tasks", "tasks.html"}}) {
         auto* dock = new QDockWidget(QString::fromLatin1(caption), this);
         dock->setObjectName(QLatin1String(name) + QStringLiteral("Dock"));
-        dock->setFeatures(panel == Panel::Tasks ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
-                                                : QDockWidget::NoDockWidgetFeatures);
+        dock->setFeatures(panel == Panel::Tasks
+                              ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                              : QDockWidget::NoDockWidgetFeatures);
         if (panel != Panel::Tasks)
             dock->setTitleBarWidget(new QWidget(dock));
         auto* holder = new QWidget(dock);
@@ -140,7 +145,8 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::connectPage(RecordPage* page) {
     page->connectActions(pickers_);
-    page->connectPageButton(RecordPage::PageButton::Help, [this] { HelpWindow::showTopic(HelpWindow::Overview, this); });
+    page->connectPageButton(RecordPage::PageButton::Help,
+                            [this] { HelpWindow::showTopic(HelpWindow::Overview, this); });
     page->connectPageButton(RecordPage::PageButton::About, [this] { TAboutBox::showModal(this); });
 }
 
@@ -149,8 +155,12 @@ void TMainForm::followEditing(TTrainingDataModule::Page page, bool editing) {
         recordPage->setEditingButtonsEnabled(editing);
 }
 
-RecordPage* TMainForm::recordPage(const QString& objectName) const { return findChild<RecordPage*>(objectName); }
-TUsersPage* TMainForm::usersPage() const { return findChild<TUsersPage*>(); }
+RecordPage* TMainForm::recordPage(const QString& objectName) const {
+    return findChild<RecordPage*>(objectName);
+}
+TUsersPage* TMainForm::usersPage() const {
+    return findChild<TUsersPage*>();
+}
 
 void TMainForm::FormCreate() {
     // Requests and events open on their last record.
@@ -177,8 +187,9 @@ void TMainForm::FormCreate() {
         hideTabs(pages(Panel::Requests));
     if (hidden(ScreenKeys::TrainingEvents))
         hideTabs(pages(Panel::TrainingEvents));
-    for (auto [key, panel] : {std::pair{ScreenKeys::Courses, Panel::Courses}, std::pair{ScreenKeys::Employee, Panel::Employee},
-                              std::pair{ScreenKeys::Descriptions, Panel::Descriptions}}) {
+    for (auto [key, panel] :
+         {std::pair{ScreenKeys::Courses, Panel::Courses}, std::pair{ScreenKeys::Employee, Panel::Employee},
+          std::pair{ScreenKeys::Descriptions, Panel::Descriptions}}) {
         if (!hidden(key))
             continue;
         // The whole page area goes; the panel stays, empty.

@@ -1,10 +1,10 @@
 #include "windows/TSplashForm.h"
 
-#include "windows/FirstStartAssistant.h"
-#include "windows/TCheckDBConnection.h"
 #include "engine/DatabaseError.h"
 #include "i18n/BuiltInMessages.h"
 #include "widgets/DesktopAlert.h"
+#include "windows/FirstStartAssistant.h"
+#include "windows/TCheckDBConnection.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -61,9 +61,10 @@ void TSplashForm::buildLayout() {
         button->setAccessibleName(tip);
         return button;
     };
-    okButton_ = pictureButton(QStringLiteral("OKButton"), QStyle::SP_DialogApplyButton, 223, QStringLiteral("OK"));
-    cancelButton_ =
-        pictureButton(QStringLiteral("CancelButton"), QStyle::SP_DialogCancelButton, 266, QStringLiteral("Cancel"));
+    okButton_ =
+        pictureButton(QStringLiteral("OKButton"), QStyle::SP_DialogApplyButton, 223, QStringLiteral("OK"));
+    cancelButton_ = pictureButton(QStringLiteral("CancelButton"), QStyle::SP_DialogCancelButton, 266,
+                                  QStringLiteral("Cancel"));
     connect(okButton_, &QToolButton::clicked, this, &TSplashForm::OKButtonClick);
     connect(cancelButton_, &QToolButton::clicked, this, &QDialog::reject);
 
@@ -116,7 +117,8 @@ void TSplashForm::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, 120, 344, 24), Qt::AlignCenter, QStringLiteral("Staff training, well run"));
 
     painter.setPen(QColor(0xdd, 0xe6, 0xf0));
-    painter.drawText(QRect(100, 231, 100, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("User name"));
+    painter.drawText(QRect(100, 231, 100, 22), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("User name"));
     painter.drawText(QRect(100, 266, 100, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Password"));
 
     painter.fillRect(QRect(0, 286, 344, 58), QColor(255, 255, 255, 235));
@@ -218,7 +220,8 @@ void TSplashForm::OKButtonClick() {
         return;
     }
     if (!user) {
-        alert_->showAlert(0, messages_.text(QStringLiteral("StrTitle")), messages_.text(QStringLiteral("StrPasswordWrong")));
+        alert_->showAlert(0, messages_.text(QStringLiteral("StrTitle")),
+                          messages_.text(QStringLiteral("StrPasswordWrong")));
         return;
     }
     signedIn_ = *user;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "settings/TrainingDatabase.h"
 #include "domain/LoginService.h"
 #include "domain/SignedInUser.h"
 #include "i18n/MsgLangRes.h"
+#include "settings/TrainingDatabase.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "windows/TUsersPage.h"
 
-#include "windows/Choices.h"
-#include "widgets/ActionGuard.h"
 #include "domain/PasswordHasher.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/UserPasswords.h"
 #include "lookups/Pickers.h"
+#include "widgets/ActionGuard.h"
+#include "windows/Choices.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -79,7 +79,8 @@ void TUsersPage::connectActions(Pickers* pickers) {
     // The rights list is edited whenever a user is shown, not only while the user row is.
     auto* add = findChild<QToolButton*>(QStringLiteral("RightsAddButton"));
     auto* remove = findChild<QToolButton*>(QStringLiteral("RightsRemoveButton"));
-    connectAdd(add, users_, rightsGrid_->dataModel()->dataSet(), [](DataSet&) {}, true);
+    connectAdd(
+        add, users_, rightsGrid_->dataModel()->dataSet(), [](DataSet&) {}, true);
     connectRemove(remove, rightsGrid_->dataModel()->dataSet());
     add->setEnabled(true);
     remove->setEnabled(true);

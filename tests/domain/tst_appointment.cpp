@@ -129,17 +129,28 @@ private slots:
     void textEscaping_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::newRow("comma") << "Boots, gloves" << "Boots\\, gloves";
-        QTest::newRow("semicolon") << "Room 1;Room 2" << "Room 1\\;Room 2";
-        QTest::newRow("backslash") << "C:\\Training\\new" << "C:\\\\Training\\\\new";
-        QTest::newRow("LF") << "Day one\nDay two" << "Day one\\nDay two";
-        QTest::newRow("CRLF is one break") << "Day one\r\nDay two" << "Day one\\nDay two";
-        QTest::newRow("lone CR") << "Day one\rDay two" << "Day one\\nDay two";
-        QTest::newRow("all together") << "\\;,\n" << "\\\\\\;\\,\\n";
-        QTest::newRow("colon stays") << "Start: 9:30" << "Start: 9:30";
-        QTest::newRow("other control chars dropped") << QString("a\x07" "b\x1b" "c\td") << "abc\td";
+        QTest::newRow("comma") << "Boots, gloves"
+                               << "Boots\\, gloves";
+        QTest::newRow("semicolon") << "Room 1;Room 2"
+                                   << "Room 1\\;Room 2";
+        QTest::newRow("backslash") << "C:\\Training\\new"
+                                   << "C:\\\\Training\\\\new";
+        QTest::newRow("LF") << "Day one\nDay two"
+                            << "Day one\\nDay two";
+        QTest::newRow("CRLF is one break") << "Day one\r\nDay two"
+                                           << "Day one\\nDay two";
+        QTest::newRow("lone CR") << "Day one\rDay two"
+                                 << "Day one\\nDay two";
+        QTest::newRow("all together") << "\\;,\n"
+                                      << "\\\\\\;\\,\\n";
+        QTest::newRow("colon stays") << "Start: 9:30"
+                                     << "Start: 9:30";
+        QTest::newRow("other control chars dropped") << QString("a\x07"
+                                                                "b\x1b"
+                                                                "c\td")
+                                                     << "abc\td";
         QTest::newRow("injected property stays text") << "x\r\nATTENDEE:mailto:evil@x.de"
-                                                       << "x\\nATTENDEE:mailto:evil@x.de";
+                                                      << "x\\nATTENDEE:mailto:evil@x.de";
     }
     void textEscaping() {
         QFETCH(QString, text);
@@ -212,21 +223,36 @@ private slots:
     void plausibleAddresses_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("address");
-        QTest::newRow("plain") << "ann@example.com" << "ann@example.com";
-        QTest::newRow("blanks around") << "  ann@example.com " << "ann@example.com";
-        QTest::newRow("with name") << "Ann Lee <ann@example.com>" << "ann@example.com";
-        QTest::newRow("mailto prefix") << "MAILTO:ann@example.com" << "ann@example.com";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no at sign") << "ann.example.com" << "";
-        QTest::newRow("two at signs") << "ann@b@example.com" << "";
-        QTest::newRow("nothing before at") << "@example.com" << "";
-        QTest::newRow("nothing after at") << "ann@" << "";
-        QTest::newRow("inner blank") << "ann lee@example.com" << "";
-        QTest::newRow("line break") << "ann@example.com\r\nATTENDEE:mailto:evil@x" << "";
-        QTest::newRow("tab") << "ann@exa\tmple.com" << "";
-        QTest::newRow("quote") << "ann\"@example.com" << "";
-        QTest::newRow("colon") << "x:ann@example.com" << "";
-        QTest::newRow("semicolon") << "ann@example.com;ROLE=CHAIR" << "";
+        QTest::newRow("plain") << "ann@example.com"
+                               << "ann@example.com";
+        QTest::newRow("blanks around") << "  ann@example.com "
+                                       << "ann@example.com";
+        QTest::newRow("with name") << "Ann Lee <ann@example.com>"
+                                   << "ann@example.com";
+        QTest::newRow("mailto prefix") << "MAILTO:ann@example.com"
+                                       << "ann@example.com";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no at sign") << "ann.example.com"
+                                    << "";
+        QTest::newRow("two at signs") << "ann@b@example.com"
+                                      << "";
+        QTest::newRow("nothing before at") << "@example.com"
+                                           << "";
+        QTest::newRow("nothing after at") << "ann@"
+                                          << "";
+        QTest::newRow("inner blank") << "ann lee@example.com"
+                                     << "";
+        QTest::newRow("line break") << "ann@example.com\r\nATTENDEE:mailto:evil@x"
+                                    << "";
+        QTest::newRow("tab") << "ann@exa\tmple.com"
+                             << "";
+        QTest::newRow("quote") << "ann\"@example.com"
+                               << "";
+        QTest::newRow("colon") << "x:ann@example.com"
+                               << "";
+        QTest::newRow("semicolon") << "ann@example.com;ROLE=CHAIR"
+                                   << "";
         QTest::newRow("NUL") << QStringLiteral("ann@exa") + QChar(0) + QStringLiteral("mple.com") << "";
     }
     void plausibleAddresses() {

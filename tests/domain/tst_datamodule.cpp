@@ -1,15 +1,15 @@
 // The data layer on a real database of the run's backend: data sets, rules, rights,
 // cascades and what happens when two workstations change the same row.
-#include "ScriptedPrompt.h"
 #include "OlderSchema.h"
+#include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
+#include "domain/TTrainingDataModule.h"
 #include "domain/UserPasswords.h"
 #include "engine/Abort.h"
 #include "engine/Sql.h"
-#include "domain/TTrainingDataModule.h"
 #include "engine/ValueError.h"
 #include "i18n/BuiltInMessages.h"
 
@@ -27,7 +27,9 @@ class TestDataModule : public QObject {
 
     QSqlDatabase db() const { return conn->database(); }
 
-    void exec(const QString& sql, std::initializer_list<QVariant> values = {}) { Sql::run(db(), sql, values); }
+    void exec(const QString& sql, std::initializer_list<QVariant> values = {}) {
+        Sql::run(db(), sql, values);
+    }
     int count(const QString& sql, std::initializer_list<QVariant> values = {}) {
         return Sql::scalar(db(), sql, values).toInt();
     }
@@ -38,29 +40,49 @@ class TestDataModule : public QObject {
     // Two events with trainees and resources, a course with resources and steps, an
     // employee with every kind of detail row, a position with requirements.
     void seed() {
-        exec(QStringLiteral("INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES ('C1', 'First aid')"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingInstructor (InstructorCode, InstructorName) VALUES ('I1', 'Ines')"));
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES ('C1', 'First aid')"));
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingInstructor (InstructorCode, InstructorName) VALUES ('I1', 'Ines')"));
         for (const char* ev : {"E1", "E'2"})
-            exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode, Status) VALUES (?, 'C1', 'I1', 'Planned')"),
+            exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode, Status) "
+                                "VALUES (?, 'C1', 'I1', 'Planned')"),
                  {QString::fromLatin1(ev)});
         for (const char* t : {"T3", "T1", "T2"})
-            exec(QStringLiteral("INSERT INTO dbo.TrainingEventTrainee (EventNo, Trainee) VALUES ('E1', ?)"), {QString::fromLatin1(t)});
+            exec(QStringLiteral("INSERT INTO dbo.TrainingEventTrainee (EventNo, Trainee) VALUES ('E1', ?)"),
+                 {QString::fromLatin1(t)});
         exec(QStringLiteral("INSERT INTO dbo.TrainingEventTrainee (EventNo, Trainee) VALUES ('E''2', 'T9')"));
         for (const char* r : {"R1", "R2"})
-            exec(QStringLiteral("INSERT INTO dbo.TrainingEventResource (EventNo, ResourceCode, Cost) VALUES ('E1', ?, 5)"), {QString::fromLatin1(r)});
-        exec(QStringLiteral("INSERT INTO dbo.TrainingEventResource (EventNo, ResourceCode) VALUES ('E''2', 'R1')"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost, Unit) VALUES ('R1', 'Projector', 12.5, 'day')"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) VALUES ('C1', 'R1', 2)"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseActionSteps (CourseCode, No, ActionSteps) VALUES ('C1', 1, 'Prepare')"));
+            exec(QStringLiteral("INSERT INTO dbo.TrainingEventResource (EventNo, ResourceCode, Cost) VALUES "
+                                "('E1', ?, 5)"),
+                 {QString::fromLatin1(r)});
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingEventResource (EventNo, ResourceCode) VALUES ('E''2', 'R1')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost, Unit) "
+                            "VALUES ('R1', 'Projector', 12.5, 'day')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) "
+                            "VALUES ('C1', 'R1', 2)"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseActionSteps (CourseCode, No, ActionSteps) VALUES "
+                            "('C1', 1, 'Prepare')"));
         exec(QStringLiteral("INSERT INTO dbo.Employee (EmployeeNo, FullName) VALUES ('EMP1', 'Eve Miller')"));
         const QDateTime day(QDate(2024, 3, 1), QTime(0, 0));
-        exec(QStringLiteral("INSERT INTO dbo.EmployeeEducation (EmployeeNo, Education, Date1) VALUES ('EMP1', 'School', ?)"), {day});
-        exec(QStringLiteral("INSERT INTO dbo.EmployeeExperiance (EmployeeNo, Experiance, Date1) VALUES ('EMP1', 'Shop', ?)"), {day});
+        exec(QStringLiteral("INSERT INTO dbo.EmployeeEducation (EmployeeNo, Education, Date1) VALUES "
+                            "('EMP1', 'School', ?)"),
+             {day});
+        exec(QStringLiteral("INSERT INTO dbo.EmployeeExperiance (EmployeeNo, Experiance, Date1) VALUES "
+                            "('EMP1', 'Shop', ?)"),
+             {day});
         exec(QStringLiteral("INSERT INTO dbo.EmployeeFlexible (EmployeeNo, Field1) VALUES ('EMP1', 'x')"));
-        exec(QStringLiteral("INSERT INTO dbo.EmployeePosition (EmployeeNo, PositionID, StartDate) VALUES ('EMP1', 1, ?)"), {day});
-        exec(QStringLiteral("INSERT INTO dbo.EmployeePositionTree (PositionCode, PositionName) VALUES ('P1', 'Nurse')"));
+        exec(
+            QStringLiteral(
+                "INSERT INTO dbo.EmployeePosition (EmployeeNo, PositionID, StartDate) VALUES ('EMP1', 1, ?)"),
+            {day});
+        exec(QStringLiteral(
+            "INSERT INTO dbo.EmployeePositionTree (PositionCode, PositionName) VALUES ('P1', 'Nurse')"));
         const int position = count(QStringLiteral("SELECT max(ID) FROM dbo.EmployeePositionTree"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingPositionTrainingRequirements (ID, CourseCode) VALUES (?, 'C1')"), {position});
+        exec(QStringLiteral(
+                 "INSERT INTO dbo.TrainingPositionTrainingRequirements (ID, CourseCode) VALUES (?, 'C1')"),
+             {position});
     }
 
 private slots:
@@ -106,7 +128,8 @@ private slots:
         auto dm = module(userWith(QStringLiteral("Tester"), QStringLiteral("Read only")));
         DataSet& events = *dm->EventTable;
         const QString title = events.text(QStringLiteral("EventTitle"));
-        QVERIFY_THROWS_EXCEPTION(Abort, events.setValue(QStringLiteral("EventTitle"), QStringLiteral("typed")));
+        QVERIFY_THROWS_EXCEPTION(Abort,
+                                 events.setValue(QStringLiteral("EventTitle"), QStringLiteral("typed")));
         QCOMPARE(events.state(), DataSet::State::Browse);
         QCOMPARE(events.text(QStringLiteral("EventTitle")), title);
         QVERIFY_THROWS_EXCEPTION(Abort, dm->EventTraineeTable->insert());
@@ -125,14 +148,18 @@ private slots:
         QTest::addColumn<QString>("dataSet");
         QTest::addColumn<QStringList>("filled"); // column=value
         QTest::addColumn<QString>("message");
-        QTest::newRow("request, all empty") << "RequestTable" << QStringList{}
-                                            << "You must enter all required fields ? --> {Employee No;Course Code;Instructor}";
-        QTest::newRow("request, course code empty") << "RequestTable" << QStringList{"EmployeeNo=EMP1", "Instructor=I1"}
-                                                    << "You must enter all required fields ? --> {Course Code;}";
-        QTest::newRow("request, instructor empty") << "RequestTable" << QStringList{"EmployeeNo=EMP1", "CourseCode=C1"}
-                                                   << "You must enter all required fields ? --> {Instructor}";
-        QTest::newRow("event, number and instructor empty") << "EventTable" << QStringList{"CourseCode=C1"}
-                                                            << "You must enter all required fields ? --> {Event No;Instructor}";
+        QTest::newRow("request, all empty")
+            << "RequestTable" << QStringList{}
+            << "You must enter all required fields ? --> {Employee No;Course Code;Instructor}";
+        QTest::newRow("request, course code empty")
+            << "RequestTable" << QStringList{"EmployeeNo=EMP1", "Instructor=I1"}
+            << "You must enter all required fields ? --> {Course Code;}";
+        QTest::newRow("request, instructor empty")
+            << "RequestTable" << QStringList{"EmployeeNo=EMP1", "CourseCode=C1"}
+            << "You must enter all required fields ? --> {Instructor}";
+        QTest::newRow("event, number and instructor empty")
+            << "EventTable" << QStringList{"CourseCode=C1"}
+            << "You must enter all required fields ? --> {Event No;Instructor}";
     }
     void requiredColumnsAreNamedByCaption() {
         QFETCH(QString, dataSet);
@@ -180,7 +207,8 @@ private slots:
         // Over the width: refused at entry, nothing changes.
         DataSet& events = *dm->EventTable;
         events.insert();
-        QVERIFY_THROWS_EXCEPTION(ValueError, events.setValue(QStringLiteral("EventNo"), QStringLiteral("12345678901")));
+        QVERIFY_THROWS_EXCEPTION(ValueError,
+                                 events.setValue(QStringLiteral("EventNo"), QStringLiteral("12345678901")));
         QVERIFY(events.value(QStringLiteral("EventNo")).isNull());
         // A duplicate key: the database refuses, the row keeps its state and values.
         events.setValue(QStringLiteral("EventNo"), QStringLiteral("E1"));
@@ -191,7 +219,8 @@ private slots:
         QCOMPARE(events.state(), DataSet::State::Insert);
         QCOMPARE(events.text(QStringLiteral("EventTitle")), QStringLiteral("Typed title"));
         // A position id out of the smallint range is refused before the database.
-        QVERIFY_THROWS_EXCEPTION(ValueError, dm->EmployeePositionTable->assignValue(QStringLiteral("PositionID"), 32768));
+        QVERIFY_THROWS_EXCEPTION(ValueError,
+                                 dm->EmployeePositionTable->assignValue(QStringLiteral("PositionID"), 32768));
     }
 
     void detailsFollowTheirMaster() {
@@ -213,7 +242,8 @@ private slots:
         trainees.post();
         QCOMPARE(trainees.recordCount(), 2);
         QCOMPARE(trainees.text(QStringLiteral("TraineeName")), QStringLiteral("Eve Miller"));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E''2'")), 2);
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E''2'")), 2);
     }
 
     void storingARecordStoresItsEditedDetailRows() {
@@ -226,11 +256,15 @@ private slots:
         dm->EventTraineeTable->setValue(QStringLiteral("Score1"), 85);
         dm->EventTable->post();
         QCOMPARE(dm->EventTraineeTable->state(), DataSet::State::Browse);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1' AND Trainee = ? AND Score1 = 85"),
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1' "
+                                      "AND Trainee = ? AND Score1 = 85"),
                        {trainee}),
                  1);
         dm->EventTraineeTable->insert();
-        QCOMPARE(dm->EventTraineeTable->valueAt(dm->EventTraineeTable->currentIndex(), QStringLiteral("Trainee")).toString(), trainee);
+        QCOMPARE(
+            dm->EventTraineeTable->valueAt(dm->EventTraineeTable->currentIndex(), QStringLiteral("Trainee"))
+                .toString(),
+            trainee);
         dm->EventTraineeTable->cancel();
     }
 
@@ -257,7 +291,8 @@ private slots:
     void displayColumnsLookUpAndCut() {
         const QString longName = QString(60, QLatin1Char('a')) + QString(40, QLatin1Char('b'));
         exec(QStringLiteral("UPDATE dbo.TrainingCourse SET CourseName = ?"), {longName});
-        exec(QStringLiteral("INSERT INTO dbo.TrainingRequest (EmployeeNo, CourseCode, Instructor) VALUES ('NOBODY', 'C1', 'I1')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingRequest (EmployeeNo, CourseCode, Instructor) VALUES "
+                            "('NOBODY', 'C1', 'I1')"));
         auto dm = module(user);
         QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
         QCOMPARE(dm->EventTable->text(QStringLiteral("CourseName")), longName.left(80));
@@ -329,9 +364,11 @@ private slots:
     void failingCascadeRemovesNothing() {
         auto dm = module(user);
         QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
-        Sql::execDirect(db(), QStringLiteral("DROP TABLE dbo.TrainingEventResource")); // the second step fails
+        Sql::execDirect(db(),
+                        QStringLiteral("DROP TABLE dbo.TrainingEventResource")); // the second step fails
         QVERIFY_THROWS_EXCEPTION(DatabaseError, dm->EventTable->remove());
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")), 3);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")),
+                 3);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent")), 2);
         QCOMPARE(dm->EventTable->text(QStringLiteral("EventNo")), QStringLiteral("E1"));
     }
@@ -388,7 +425,8 @@ private slots:
         QSignalSpy ended(dm.get(), &TTrainingDataModule::editingEnded);
         dm->RequestTable->insert();
         QCOMPARE(started.count(), 1);
-        QCOMPARE(started.last().at(0).value<TTrainingDataModule::Page>(), TTrainingDataModule::Page::Requests);
+        QCOMPARE(started.last().at(0).value<TTrainingDataModule::Page>(),
+                 TTrainingDataModule::Page::Requests);
         dm->RequestTable->cancel();
         QCOMPARE(ended.count(), 1);
         // Detail lists other than the requirements send nothing.
@@ -433,7 +471,9 @@ private slots:
         QCOMPARE(mine->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Theirs"));
         mine->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Mine again"));
         mine->EventTable->post();
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent WHERE EventTitle = 'Mine again'")), 1);
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent WHERE EventTitle = 'Mine again'")),
+            1);
 
         // A detail row without a key, changed elsewhere, is not deleted either.
         QVERIFY(theirs.EventTable->locate(QStringLiteral("E1")));
@@ -442,7 +482,8 @@ private slots:
         theirs.EventTraineeTable->setValue(QStringLiteral("FinalScore"), 88);
         theirs.EventTraineeTable->post();
         QVERIFY_THROWS_EXCEPTION(DatabaseError, mine->EventTraineeTable->remove());
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")), 3);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")),
+                 3);
     }
 
     void duplicateDetailRowsChangeOneAtATime() {
@@ -452,8 +493,11 @@ private slots:
         dm->EventTraineeTable->first();
         dm->EventTraineeTable->setValue(QStringLiteral("Score1"), 50);
         dm->EventTraineeTable->post();
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T1' AND Score1 = 50")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T1'")), 2);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T1' AND Score1 = 50")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE Trainee = 'T1'")),
+                 2);
     }
 
     void overdueEventsBecomeDelayed() {
@@ -473,13 +517,16 @@ private slots:
             {"HANDTYPED", "planned", today.addDays(-3), "planned"},
         };
         for (const auto& c : cases)
-            exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES (?, ?, ?)"),
+            exec(QStringLiteral(
+                     "INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES (?, ?, ?)"),
                  {QString::fromLatin1(c.no), QString::fromLatin1(c.status),
-                  c.start.isValid() ? QVariant(QDateTime(c.start, QTime(9, 30))) : QVariant(QMetaType(QMetaType::QDateTime))});
+                  c.start.isValid() ? QVariant(QDateTime(c.start, QTime(9, 30)))
+                                    : QVariant(QMetaType(QMetaType::QDateTime))});
         auto dm = module(user);
         dm->markOverdueEventsDelayed(today);
         for (const auto& c : cases)
-            QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Status FROM dbo.TrainingEvent WHERE EventNo = ?"),
+            QCOMPARE(Sql::scalar(db(),
+                                 QStringLiteral("SELECT Status FROM dbo.TrainingEvent WHERE EventNo = ?"),
                                  {QString::fromLatin1(c.no)})
                          .toString(),
                      QString::fromLatin1(c.expected));
@@ -502,13 +549,17 @@ private slots:
         auto again = module(user);
         QVERIFY(again->EventTable->locate(QStringLiteral("E1")));
         QCOMPARE(again->EventTable->value(QStringLiteral("ScheduledStartDate")).toDateTime(), start);
-        QCOMPARE(again->EventTable->value(QStringLiteral("ScheduledStartDate")).toDateTime().time(), QTime(9, 30));
+        QCOMPARE(again->EventTable->value(QStringLiteral("ScheduledStartDate")).toDateTime().time(),
+                 QTime(9, 30));
     }
 
     void usersGetDefaultRightsAndLoseThemWithTheUser() {
         const auto rightsOf = [&](const QString& name) {
             QStringList rows;
-            QSqlQuery q = Sql::run(db(), QStringLiteral("SELECT ScreenName, Authority FROM dbo.TrainingAuthority WHERE UserName = ? ORDER BY ScreenName"), {name});
+            QSqlQuery q = Sql::run(db(),
+                                   QStringLiteral("SELECT ScreenName, Authority FROM dbo.TrainingAuthority "
+                                                  "WHERE UserName = ? ORDER BY ScreenName"),
+                                   {name});
             while (q.next())
                 rows << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
             return rows;
@@ -516,11 +567,14 @@ private slots:
         const QStringList defaults{"Courses=Read only", "Descriptions=Read only", "Employee=Read only",
                                    "Training Events=Read only", "Training Requests=Read only"};
         for (const char* name : {"Admin", "Bare", "O'Neil", "admin"})
-            Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES (?)").arg(conn->dialect().table("User")),
-                     {QString::fromLatin1(name)});
+            Sql::run(
+                db(),
+                QStringLiteral("INSERT INTO %1 (UserName) VALUES (?)").arg(conn->dialect().table("User")),
+                {QString::fromLatin1(name)});
         auto dm = module(user);
         DataSet& users = *dm->AuthorityTable;
-        QCOMPARE(users.text(QStringLiteral("UserName")), QStringLiteral("Admin")); // opened: no rows added yet
+        QCOMPARE(users.text(QStringLiteral("UserName")),
+                 QStringLiteral("Admin")); // opened: no rows added yet
         QVERIFY(rightsOf(QStringLiteral("Admin")).isEmpty());
         QVERIFY(users.locate(QStringLiteral("Bare")));
         QCOMPARE(rightsOf(QStringLiteral("Bare")), defaults);
@@ -542,7 +596,8 @@ private slots:
         users.cancel();
         QCOMPARE(rightsOf(QStringLiteral("Bare")).size(), 5);
         users.insert();
-        users.setValue(QStringLiteral("UserName"), QString(30, QLatin1Char('L'))); // longer than the rights table holds
+        users.setValue(QStringLiteral("UserName"),
+                       QString(30, QLatin1Char('L'))); // longer than the rights table holds
         users.post();
         QVERIFY(rightsOf(QString(30, QLatin1Char('L'))).isEmpty());
 
@@ -568,26 +623,37 @@ private slots:
         QCOMPARE(rightsOf(QStringLiteral("O'Neil")).size(), 5);
         users.remove();
         QVERIFY(rightsOf(QStringLiteral("O'Neil")).isEmpty());
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'O''Neil'").arg(conn->dialect().table("User"))), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'O''Neil'")
+                           .arg(conn->dialect().table("User"))),
+                 0);
         QVERIFY(users.locate(QStringLiteral("Admin")));
         prompt.shown.clear();
         QVERIFY_THROWS_EXCEPTION(Abort, users.remove());
-        QCOMPARE(prompt.shown, QStringList{QStringLiteral("confirm: This record will be deleted, are you sure?")});
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'Admin'").arg(conn->dialect().table("User"))), 1);
+        QCOMPARE(prompt.shown,
+                 QStringList{QStringLiteral("confirm: This record will be deleted, are you sure?")});
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'Admin'")
+                           .arg(conn->dialect().table("User"))),
+                 1);
         QVERIFY(users.locate(QStringLiteral("admin")));
         users.remove();
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'admin'").arg(conn->dialect().table("User"))), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE UserName = 'admin'")
+                           .arg(conn->dialect().table("User"))),
+                 0);
     }
 
     void newPasswordsAreStoredHashedWithTheirRow() {
         PasswordHasher::useCheapestLimitsForTests();
         const auto storedPassword = [&](const char* name) {
-            return Sql::scalar(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = ?").arg(conn->dialect().table("User")),
+            return Sql::scalar(db(),
+                               QStringLiteral("SELECT Password FROM %1 WHERE UserName = ?")
+                                   .arg(conn->dialect().table("User")),
                                {QString::fromLatin1(name)})
                 .toString();
         };
         for (const char* name : {"Yara", "Zed"})
-            Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES (?, 'old')").arg(conn->dialect().table("User")),
+            Sql::run(db(),
+                     QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES (?, 'old')")
+                         .arg(conn->dialect().table("User")),
                      {QString::fromLatin1(name)});
         auto dm = module(user);
         DataSet& users = *dm->AuthorityTable;
@@ -621,22 +687,27 @@ private slots:
     }
 
     void narrowPasswordColumnRefusesNewPasswordsAndSaysWhy() {
-        recreateWithNarrowColumn(db(), conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
-        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        recreateWithNarrowColumn(db(), conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"),
+                                 10);
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')")
+                           .arg(conn->dialect().table("User")));
         auto dm = module(user);
         UserPasswords& passwords = dm->userPasswords();
         QVERIFY(!passwords.canStoreHashes());
         QVERIFY(dm->AuthorityTable->locate(QStringLiteral("Zed")));
         QVERIFY_THROWS_EXCEPTION(Abort, passwords.setPending(QStringLiteral("N3w")));
-        QCOMPARE(prompt.shown, QStringList{QStringLiteral("warning: ") + UserPasswords::narrowColumnMessage(10)});
+        QCOMPARE(prompt.shown,
+                 QStringList{QStringLiteral("warning: ") + UserPasswords::narrowColumnMessage(10)});
         QVERIFY(prompt.shown.first().contains(QStringLiteral("only 10 characters")));
         QCOMPARE(dm->AuthorityTable->state(), DataSet::State::Browse);
         QVERIFY(!passwords.hasPending());
         // The rest of the row can still be changed.
         passwords.setPending(QString());
         dm->AuthorityTable->post();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Password FROM %1").arg(conn->dialect().table("User"))).toString(),
-                 QStringLiteral("old"));
+        QCOMPARE(
+            Sql::scalar(db(), QStringLiteral("SELECT Password FROM %1").arg(conn->dialect().table("User")))
+                .toString(),
+            QStringLiteral("old"));
     }
 
     // Memo columns name the row as well: a change by another workstation to any column,

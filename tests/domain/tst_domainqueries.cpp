@@ -22,13 +22,15 @@ class TestDomainQueries : public QObject {
     ScriptedPrompt prompt;
 
     QSqlDatabase db() const { return conn->database(); }
-    void exec(const QString& sql, std::initializer_list<QVariant> values = {}) { Sql::run(db(), sql, values); }
+    void exec(const QString& sql, std::initializer_list<QVariant> values = {}) {
+        Sql::run(db(), sql, values);
+    }
     int count(const QString& sql, std::initializer_list<QVariant> values = {}) {
         return Sql::scalar(db(), sql, values).toInt();
     }
     std::unique_ptr<TTrainingDataModule> module(const QString& level) {
-        return std::make_unique<TTrainingDataModule>(db(), conn->dialect(), userWith(QStringLiteral("T"), level),
-                                                     messages, prompt);
+        return std::make_unique<TTrainingDataModule>(db(), conn->dialect(),
+                                                     userWith(QStringLiteral("T"), level), messages, prompt);
     }
 
 private slots:
@@ -38,15 +40,23 @@ private slots:
         testDb->installSchema();
         conn = testDb->connect(QStringLiteral("TrainingDM"));
         prompt = ScriptedPrompt();
-        exec(QStringLiteral("INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES ('C1', 'First aid')"));
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES ('C1', 'First aid')"));
         exec(QStringLiteral("INSERT INTO dbo.TrainingCourse (CourseCode, CourseName) VALUES ('C2', 'Bare')"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingInstructor (InstructorCode, InstructorName) VALUES ('I1', 'Ines')"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode) VALUES ('E1', 'C1', 'I1')"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode) VALUES ('E2', 'C9', 'I1')"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost) VALUES ('R1', 'Projector', 12.5)"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost) VALUES ('R2', 'Atlas', 3)"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) VALUES ('C1', 'R1', 2)"));
-        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) VALUES ('C1', 'R2', 5)"));
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingInstructor (InstructorCode, InstructorName) VALUES ('I1', 'Ines')"));
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode) VALUES ('E1', 'C1', 'I1')"));
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode) VALUES ('E2', 'C9', 'I1')"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost) VALUES "
+                            "('R1', 'Projector', 12.5)"));
+        exec(QStringLiteral(
+            "INSERT INTO dbo.TrainingResource (ResourceCode, ResourceName, Cost) VALUES ('R2', 'Atlas', 3)"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) "
+                            "VALUES ('C1', 'R1', 2)"));
+        exec(QStringLiteral("INSERT INTO dbo.TrainingCourseResource (CourseCode, ResourceCode, Quantity) "
+                            "VALUES ('C1', 'R2', 5)"));
     }
     void cleanup() {
         conn.reset();
@@ -61,7 +71,8 @@ private slots:
             {QStringLiteral("Course"), QStringLiteral("CourseCode"), QStringLiteral("TrainingCourse"),
              QStringLiteral("CourseCode"), QStringLiteral("CourseName")},
         };
-        const LookupRows rows = query.read(QStringLiteral("TrainingEvent"), QStringLiteral("EventNo"), columns);
+        const LookupRows rows =
+            query.read(QStringLiteral("TrainingEvent"), QStringLiteral("EventNo"), columns);
         QCOMPARE(rows.rowCount(), 2);
         QCOMPARE(rows.cells, (std::vector<QVariant>{QStringLiteral("E1"), QStringLiteral("First aid"),
                                                     QStringLiteral("E2"), QString()}));
@@ -71,7 +82,8 @@ private slots:
     void choicesAreSortedByTheirText() {
         const LookupQuery query(db(), conn->dialect());
         const LookupQuery::Choices choices =
-            query.choices(QStringLiteral("TrainingResource"), QStringLiteral("ResourceCode"), QStringLiteral("ResourceName"));
+            query.choices(QStringLiteral("TrainingResource"), QStringLiteral("ResourceCode"),
+                          QStringLiteral("ResourceName"));
         QCOMPARE(choices.size(), 2);
         QCOMPARE(choices[0].first, QStringLiteral("Atlas"));
         QCOMPARE(choices[0].second.toString(), QStringLiteral("R2"));
@@ -81,8 +93,12 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("table") << "Nope" << "ResourceCode" << "ResourceName";
-        QTest::newRow("column") << "TrainingResource" << "ResourceCode" << "ResourceName; DROP TABLE x";
+        QTest::newRow("table") << "Nope"
+                               << "ResourceCode"
+                               << "ResourceName";
+        QTest::newRow("column") << "TrainingResource"
+                                << "ResourceCode"
+                                << "ResourceName; DROP TABLE x";
     }
     void unknownNamesNeverReachTheDatabase() {
         QFETCH(QString, table);
@@ -97,14 +113,17 @@ private slots:
         QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
         QVERIFY(CourseResourceCopy::copyToEvent(*dm));
         QCOMPARE(dm->CourseTable->text(QStringLiteral("CourseCode")), QStringLiteral("C1"));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1'")),
+                 2);
         // At the resource's cost and the course's quantity.
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1' AND "
-                                      "ResourceCode = 'R1' AND Cost = 12.5 AND Quantity = 2")),
-                 1);
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1' AND "
+                                 "ResourceCode = 'R1' AND Cost = 12.5 AND Quantity = 2")),
+            1);
         // Again: every course resource is added once more.
         QVERIFY(CourseResourceCopy::copyToEvent(*dm));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1'")), 4);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E1'")),
+                 4);
         QVERIFY(prompt.shown.isEmpty());
     }
 
@@ -116,7 +135,8 @@ private slots:
         dm->EventTable->assignValue(QStringLiteral("InstructorCode"), QStringLiteral("I1"));
         QVERIFY(CourseResourceCopy::copyToEvent(*dm));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent WHERE EventNo = 'E3'")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E3'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = 'E3'")),
+                 2);
     }
 
     void createResourcesWithoutACourseCopiesNothing_data() {

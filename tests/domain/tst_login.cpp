@@ -21,16 +21,22 @@ class TestLogin : public QObject {
     const SqlDialect& dialect() const { return conn->dialect(); }
 
     void addUser(const QString& name, const QVariant& password) {
-        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES (?, ?)").arg(dialect().table("User")),
-                 {name, password});
+        Sql::run(
+            db(),
+            QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES (?, ?)").arg(dialect().table("User")),
+            {name, password});
     }
     void addRight(const QString& user, const QString& screen, const QString& authority) {
-        Sql::run(db(), QStringLiteral("INSERT INTO dbo.TrainingAuthority (UserName, ScreenName, Authority) VALUES (?, ?, ?)"),
+        Sql::run(db(),
+                 QStringLiteral(
+                     "INSERT INTO dbo.TrainingAuthority (UserName, ScreenName, Authority) VALUES (?, ?, ?)"),
                  {user, screen, authority});
     }
     QString storedPassword(const QString& user) {
-        return Sql::scalar(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = ?").arg(dialect().table("User")),
-                           {user})
+        return Sql::scalar(
+                   db(),
+                   QStringLiteral("SELECT Password FROM %1 WHERE UserName = ?").arg(dialect().table("User")),
+                   {user})
             .toString();
     }
     std::optional<SignedInUser> signIn(const QString& user, const QString& password) {
@@ -105,8 +111,10 @@ private slots:
         // was stored first.
         addRight(QStringLiteral("Ann"), QStringLiteral("Courses"), QStringLiteral("Update"));
         addRight(QStringLiteral("Ann"), QStringLiteral("Courses"), QStringLiteral("Read only"));
-        addRight(QStringLiteral("Ann"), QStringLiteral("Kurse"), QStringLiteral("Insert/Delete")); // other language
-        addRight(QStringLiteral("Ann"), QStringLiteral("employee"), QStringLiteral("Insert/Delete")); // other case
+        addRight(QStringLiteral("Ann"), QStringLiteral("Kurse"),
+                 QStringLiteral("Insert/Delete")); // other language
+        addRight(QStringLiteral("Ann"), QStringLiteral("employee"),
+                 QStringLiteral("Insert/Delete")); // other case
         addRight(QStringLiteral("Ann"), QStringLiteral("Quiz"), QStringLiteral("None"));
         addRight(QStringLiteral("Bob"), QStringLiteral("Descriptions"), QStringLiteral("Insert/Delete"));
 
@@ -134,7 +142,8 @@ private slots:
         addRight(QStringLiteral("Hans"), QStringLiteral("Courses"), QStringLiteral("Insert"));
         MsgLangRes german = BuiltInMessages::loginWindow();
         german.setText(ScreenKeys::Courses, QStringLiteral("Kurse"));
-        const auto user = LoginService(db(), dialect()).signIn(QStringLiteral("Hans"), QStringLiteral("pw"), german);
+        const auto user =
+            LoginService(db(), dialect()).signIn(QStringLiteral("Hans"), QStringLiteral("pw"), german);
         QVERIFY(user);
         QCOMPARE(user->right(ScreenKeys::Courses), QStringLiteral("Einfügen"));
     }
@@ -155,11 +164,14 @@ private slots:
 
     void narrowPasswordColumnKeepsPlainPasswordsUntilUpgraded() {
         recreateWithNarrowColumn(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
-        QCOMPARE(SchemaUpgrade::storedWidth(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password")), 10);
+        QCOMPARE(
+            SchemaUpgrade::storedWidth(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password")),
+            10);
         addUser(QStringLiteral("Old"), QStringLiteral("Plain1"));
         addRight(QStringLiteral("Old"), QStringLiteral("Courses"), QStringLiteral("Update"));
         // Signs in, keeps the plain value and says why in the log, without the password.
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^(?!.*Plain1).*\"Old\".*too narrow")));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^(?!.*Plain1).*\"Old\".*too narrow")));
         const auto old = signIn(QStringLiteral("Old"), QStringLiteral("Plain1"));
         QVERIFY(old);
         QCOMPARE(old->right(ScreenKeys::Courses), QStringLiteral("Update"));
@@ -168,13 +180,16 @@ private slots:
         // The upgrade widens the column and keeps the rows; the next sign-in stores the hash.
         QCOMPARE(SchemaUpgrade::run(db(), dialect()),
                  QStringList{QStringLiteral("dbo.User.Password: 10 -> 255 characters")});
-        QCOMPARE(SchemaUpgrade::storedWidth(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password")), 255);
+        QCOMPARE(
+            SchemaUpgrade::storedWidth(db(), dialect(), QStringLiteral("User"), QStringLiteral("Password")),
+            255);
         QVERIFY(SchemaUpgrade::run(db(), dialect()).isEmpty());
         QVERIFY(signIn(QStringLiteral("Old"), QStringLiteral("Plain1")));
         QVERIFY(PasswordHasher::isHashed(storedPassword(QStringLiteral("Old"))));
         QVERIFY(signIn(QStringLiteral("Old"), QStringLiteral("Plain1")));
         addUser(QStringLiteral("Long"), QString(255, QLatin1Char('p')));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, addUser(QStringLiteral("Longer"), QString(256, QLatin1Char('p'))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 addUser(QStringLiteral("Longer"), QString(256, QLatin1Char('p'))));
     }
 
     void firstAdministratorHasEveryRight() {
@@ -188,8 +203,9 @@ private slots:
             QCOMPARE(admin->right(key), QStringLiteral("Insert/Delete"));
         QCOMPARE(LoginService(db(), dialect()).userNames(), QStringList{QStringLiteral("Admin")});
         // A second administrator of the same name is refused and leaves no extra rights rows.
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, FirstAdministrator::create(db(), dialect(), QStringLiteral("x"),
-                                                                            BuiltInMessages::mainWindow()));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError,
+            FirstAdministrator::create(db(), dialect(), QStringLiteral("x"), BuiltInMessages::mainWindow()));
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingAuthority")).toInt(), 7);
     }
 

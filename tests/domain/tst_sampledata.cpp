@@ -1,8 +1,8 @@
 // The sample data generator (demo scale) and its batch inserter, on a real database of the
 // run's backend.
 #include "TestDatabase.h"
-#include "engine/BatchInserter.h"
 #include "domain/SampleDataGenerator.h"
+#include "engine/BatchInserter.h"
 #include "engine/Sql.h"
 
 #include <QSqlRecord>

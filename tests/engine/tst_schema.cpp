@@ -24,7 +24,8 @@ class TestSchema : public QObject {
         }
         QSqlQuery query(db());
         if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(dialect().table(table), quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+                               .arg(dialect().table(table), quoted.join(QLatin1Char(',')),
+                                    marks.join(QLatin1Char(',')))))
             return false;
         for (const QVariant& v : values)
             query.addBindValue(v);
@@ -45,7 +46,8 @@ private slots:
 
     void everyTableAndColumnExists() {
         for (const TableDef& table : TableCatalogue::tables()) {
-            QSqlQuery query = Sql::run(db(), QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(dialect().table(table.name)));
+            QSqlQuery query = Sql::run(
+                db(), QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(dialect().table(table.name)));
             const QSqlRecord record = query.record();
             QCOMPARE(record.count(), int(table.columns.size()));
             for (const ColumnDef& column : table.columns)
@@ -56,7 +58,8 @@ private slots:
 
     void plainNamesResolveToo() {
         // Hand-written SQL says dbo.Table without quotes; it must find the same tables.
-        Sql::execDirect(db(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode) VALUES ('E1', 'C1')"));
+        Sql::execDirect(
+            db(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode) VALUES ('E1', 'C1')"));
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEvent")).toInt(), 1);
     }
 
@@ -66,32 +69,38 @@ private slots:
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<bool>("accepted");
         const QVariant null;
-        QTest::newRow("event without number") << "TrainingEvent" << QStringList{"EventNo", "CourseCode"}
-                                              << QVariantList{null, "C1"} << false;
+        QTest::newRow("event without number")
+            << "TrainingEvent" << QStringList{"EventNo", "CourseCode"} << QVariantList{null, "C1"} << false;
         QTest::newRow("education without start date")
             << "EmployeeEducation" << QStringList{"EmployeeNo", "Date1"} << QVariantList{"E1", null} << false;
         QTest::newRow("position history without start date")
-            << "EmployeePosition" << QStringList{"EmployeeNo", "StartDate"} << QVariantList{"E1", null} << false;
+            << "EmployeePosition" << QStringList{"EmployeeNo", "StartDate"} << QVariantList{"E1", null}
+            << false;
         QTest::newRow("answer without true/false")
-            << "TrainingAnswers" << QStringList{"QuizID", "QuestionID", "AnswerID", "Answer", "AnswerTrueFalse", "Point"}
+            << "TrainingAnswers"
+            << QStringList{"QuizID", "QuestionID", "AnswerID", "Answer", "AnswerTrueFalse", "Point"}
             << QVariantList{1, 1, 1, "Yes", null, 5} << false;
         QTest::newRow("answer complete")
-            << "TrainingAnswers" << QStringList{"QuizID", "QuestionID", "AnswerID", "Answer", "AnswerTrueFalse", "Point"}
+            << "TrainingAnswers"
+            << QStringList{"QuizID", "QuestionID", "AnswerID", "Answer", "AnswerTrueFalse", "Point"}
             << QVariantList{1, 1, 1, "Yes", true, 5} << true;
         QTest::newRow("quiz without name") << "TrainingQuiz" << QStringList{"QuizID", "QuizName", "Active"}
                                            << QVariantList{1, null, 1} << false;
-        QTest::newRow("action step without number") << "TrainingCourseActionSteps" << QStringList{"CourseCode", "No"}
-                                                    << QVariantList{"C1", null} << false;
-        QTest::newRow("user without name") << "User" << QStringList{"UserName", "Password"}
-                                           << QVariantList{null, "x"} << false;
+        QTest::newRow("action step without number")
+            << "TrainingCourseActionSteps" << QStringList{"CourseCode", "No"} << QVariantList{"C1", null}
+            << false;
+        QTest::newRow("user without name")
+            << "User" << QStringList{"UserName", "Password"} << QVariantList{null, "x"} << false;
         QTest::newRow("text at its width") << "TrainingEvent" << QStringList{"EventNo", "Status"}
                                            << QVariantList{"E2", QString(10, QLatin1Char('x'))} << true;
         QTest::newRow("text over its width") << "TrainingEvent" << QStringList{"EventNo", "Status"}
                                              << QVariantList{"E3", QString(11, QLatin1Char('x'))} << false;
-        QTest::newRow("smallint at its limit") << "EmployeePosition" << QStringList{"EmployeeNo", "PositionID", "StartDate"}
-                                               << QVariantList{"E1", 32767, QDateTime(QDate(2024, 1, 1), QTime())} << true;
-        QTest::newRow("smallint over its limit") << "EmployeePosition" << QStringList{"EmployeeNo", "PositionID", "StartDate"}
-                                                 << QVariantList{"E1", 32768, QDateTime(QDate(2024, 1, 1), QTime())} << false;
+        QTest::newRow("smallint at its limit")
+            << "EmployeePosition" << QStringList{"EmployeeNo", "PositionID", "StartDate"}
+            << QVariantList{"E1", 32767, QDateTime(QDate(2024, 1, 1), QTime())} << true;
+        QTest::newRow("smallint over its limit")
+            << "EmployeePosition" << QStringList{"EmployeeNo", "PositionID", "StartDate"}
+            << QVariantList{"E1", 32768, QDateTime(QDate(2024, 1, 1), QTime())} << false;
         QTest::newRow("memo of any length") << "TrainingCourse" << QStringList{"CourseCode", "TrainingGoals"}
                                             << QVariantList{"C1", QString(20000, QLatin1Char('g'))} << true;
     }
@@ -107,12 +116,18 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("keyColumn");
         QTest::addColumn<QVariant>("key");
-        QTest::newRow("employee") << "Employee" << "EmployeeNo" << QVariant("E'1");
-        QTest::newRow("department") << "Department" << "DepartmentNo" << QVariant("D1");
-        QTest::newRow("event") << "TrainingEvent" << "EventNo" << QVariant("EV1");
-        QTest::newRow("course") << "TrainingCourse" << "CourseCode" << QVariant("C1");
-        QTest::newRow("user") << "User" << "UserName" << QVariant("Admin");
-        QTest::newRow("quiz") << "TrainingQuiz" << "QuizID" << QVariant(7);
+        QTest::newRow("employee") << "Employee"
+                                  << "EmployeeNo" << QVariant("E'1");
+        QTest::newRow("department") << "Department"
+                                    << "DepartmentNo" << QVariant("D1");
+        QTest::newRow("event") << "TrainingEvent"
+                               << "EventNo" << QVariant("EV1");
+        QTest::newRow("course") << "TrainingCourse"
+                                << "CourseCode" << QVariant("C1");
+        QTest::newRow("user") << "User"
+                              << "UserName" << QVariant("Admin");
+        QTest::newRow("quiz") << "TrainingQuiz"
+                              << "QuizID" << QVariant(7);
     }
     void duplicatePrimaryKeysAreRefused() {
         QFETCH(QString, table);
@@ -129,26 +144,32 @@ private slots:
     }
 
     void identityColumnsAreAssigned() {
-        QVERIFY(accepts(QStringLiteral("TrainingRequest"), {QStringLiteral("EmployeeNo")}, {QStringLiteral("E1")}));
-        QVERIFY(accepts(QStringLiteral("TrainingRequest"), {QStringLiteral("EmployeeNo")}, {QStringLiteral("E2")}));
-        QSqlQuery ids = Sql::run(db(), QStringLiteral("SELECT RequestID FROM dbo.TrainingRequest ORDER BY RequestID"));
+        QVERIFY(accepts(QStringLiteral("TrainingRequest"), {QStringLiteral("EmployeeNo")},
+                        {QStringLiteral("E1")}));
+        QVERIFY(accepts(QStringLiteral("TrainingRequest"), {QStringLiteral("EmployeeNo")},
+                        {QStringLiteral("E2")}));
+        QSqlQuery ids =
+            Sql::run(db(), QStringLiteral("SELECT RequestID FROM dbo.TrainingRequest ORDER BY RequestID"));
         QVERIFY(ids.next());
         const int first = ids.value(0).toInt();
         QVERIFY(first > 0);
         QVERIFY(ids.next());
         QCOMPARE(ids.value(0).toInt(), first + 1);
-        QVERIFY(accepts(QStringLiteral("EmployeePositionTree"), {QStringLiteral("PositionName")}, {QStringLiteral("Chief")}));
+        QVERIFY(accepts(QStringLiteral("EmployeePositionTree"), {QStringLiteral("PositionName")},
+                        {QStringLiteral("Chief")}));
         QVERIFY(Sql::scalar(db(), QStringLiteral("SELECT ID FROM dbo.EmployeePositionTree")).toInt() > 0);
     }
 
     void installingAgainChangesNothing() {
-        QVERIFY(accepts(QStringLiteral("Department"), {QStringLiteral("DepartmentNo")}, {QStringLiteral("D1")}));
+        QVERIFY(
+            accepts(QStringLiteral("Department"), {QStringLiteral("DepartmentNo")}, {QStringLiteral("D1")}));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, SchemaInstaller::install(db(), dialect()));
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.Department")).toInt(), 1);
     }
 
     void passwordColumnHoldsAHash() {
-        const QString hashLike = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$") + QString(80, QLatin1Char('a'));
+        const QString hashLike =
+            QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$") + QString(80, QLatin1Char('a'));
         QVERIFY(accepts(QStringLiteral("User"), {QStringLiteral("UserName"), QStringLiteral("Password")},
                         {QStringLiteral("Admin"), hashLike}));
     }

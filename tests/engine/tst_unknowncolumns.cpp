@@ -74,7 +74,8 @@ private slots:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("SKILLORY_TEST_SLIP"), slip);
-        environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1")); // an expected stop
+        environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"),
+                           QStringLiteral("1")); // an expected stop
         environment.insert(QStringLiteral("QTEST_DISABLE_CORE_DUMP"), QStringLiteral("1"));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);

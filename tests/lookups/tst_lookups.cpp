@@ -83,13 +83,14 @@ class TestLookups : public QObject {
     std::unique_ptr<TrainingDatabase> conn;
     std::unique_ptr<QWidget> owner;
 
-    void insert(const QSqlDatabase& db, const SqlDialect& dialect, const QString& table, const QString& columns,
-                std::initializer_list<QVariant> values) {
+    void insert(const QSqlDatabase& db, const SqlDialect& dialect, const QString& table,
+                const QString& columns, std::initializer_list<QVariant> values) {
         QStringList marks;
         for (size_t i = 0; i < values.size(); ++i)
             marks << QStringLiteral("?");
-        Sql::run(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(dialect.table(table), columns, marks.join(QLatin1Char(','))),
+        Sql::run(db,
+                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(dialect.table(table), columns, marks.join(QLatin1Char(','))),
                  values);
     }
     void insert(const QString& table, const QString& columns, std::initializer_list<QVariant> values) {
@@ -149,8 +150,10 @@ private slots:
         insert("TrainingInstructor", "InstructorCode, InstructorName", {"I1", "Ida Instructor"});
         insert("TrainingRequest", "RequestID, EmployeeNo, CourseCode, Instructor", {7, "E001", "C10", "I1"});
         insert("TrainingRequest", "RequestID, EmployeeNo, CourseCode, Instructor", {3, "E003", "C99", "I9"});
-        insert("TrainingEvent", "EventNo, EventTitle, InstructorCode, CourseCode", {"EV2", "Forklift day", "I2", "C10"});
-        insert("TrainingEvent", "EventNo, EventTitle, InstructorCode, CourseCode", {"EV1", "Welding week", "I1", "C20"});
+        insert("TrainingEvent", "EventNo, EventTitle, InstructorCode, CourseCode",
+               {"EV2", "Forklift day", "I2", "C10"});
+        insert("TrainingEvent", "EventNo, EventTitle, InstructorCode, CourseCode",
+               {"EV1", "Welding week", "I1", "C20"});
         insert("TrainingResource", "ResourceCode, ResourceName", {"R2", "Projector"});
         insert("TrainingResource", "ResourceCode, ResourceName", {"R1", "Whiteboard"});
         insert("TrainingType", "TypeCode, TypeDescription", {"TT2", "Internal"});
@@ -182,18 +185,30 @@ private slots:
         QTest::addColumn<bool>("resizableColumns");
         QTest::addColumn<bool>("hasFilter");
         QTest::addColumn<bool>("fixedSize");
-        QTest::newRow("course") << "course" << QVariant("C20") << "TCourseLookup" << "Course Lookup" << true << true << true << false;
-        QTest::newRow("employee") << "employee" << QVariant("E002") << "TEmployeeLookup" << "Employee Lookup" << true << true << true << false;
-        QTest::newRow("event") << "event" << QVariant("EV1") << "TEventLookup" << "Event Lookup" << true << true << true << false;
-        QTest::newRow("request") << "request" << QVariant(7) << "TRequestLookup" << "Request Lookup" << true << true << true << false;
-        QTest::newRow("quiz") << "quiz" << QVariant(20) << "TQuizLookup" << "Quiz Lookup" << true << true << false << true;
-        QTest::newRow("position") << "position" << QVariant(5) << "TPositionLookup" << "Position Lookup" << false << true << true << false;
-        QTest::newRow("resource") << "resource" << QVariant("R1") << "TResourceLookup" << "Training Resource Lookup" << false << true << true << false;
-        QTest::newRow("department") << "department" << QVariant("D3") << "TDepartmentLookup" << "Department Lookup" << false << true << true << false;
-        QTest::newRow("instructor") << "instructor" << QVariant("I2") << "TInstructorLookup" << "Instructor Lookup" << true << true << true << false;
-        QTest::newRow("trainingType") << "trainingType" << QVariant("TT1") << "TTrainingTypeLookup" << "Training Type Lookup" << false << false << false << false;
-        QTest::newRow("eventType") << "eventType" << QVariant("ET2") << "TEventTypeLookup" << "Event Type Lookup" << false << true << false << false;
-        QTest::newRow("user") << "user" << QVariant("adam") << "TUserLookup" << "Select a user" << false << false << false << false;
+        QTest::newRow("course") << "course" << QVariant("C20") << "TCourseLookup"
+                                << "Course Lookup" << true << true << true << false;
+        QTest::newRow("employee") << "employee" << QVariant("E002") << "TEmployeeLookup"
+                                  << "Employee Lookup" << true << true << true << false;
+        QTest::newRow("event") << "event" << QVariant("EV1") << "TEventLookup"
+                               << "Event Lookup" << true << true << true << false;
+        QTest::newRow("request") << "request" << QVariant(7) << "TRequestLookup"
+                                 << "Request Lookup" << true << true << true << false;
+        QTest::newRow("quiz") << "quiz" << QVariant(20) << "TQuizLookup"
+                              << "Quiz Lookup" << true << true << false << true;
+        QTest::newRow("position") << "position" << QVariant(5) << "TPositionLookup"
+                                  << "Position Lookup" << false << true << true << false;
+        QTest::newRow("resource") << "resource" << QVariant("R1") << "TResourceLookup"
+                                  << "Training Resource Lookup" << false << true << true << false;
+        QTest::newRow("department") << "department" << QVariant("D3") << "TDepartmentLookup"
+                                    << "Department Lookup" << false << true << true << false;
+        QTest::newRow("instructor") << "instructor" << QVariant("I2") << "TInstructorLookup"
+                                    << "Instructor Lookup" << true << true << true << false;
+        QTest::newRow("trainingType") << "trainingType" << QVariant("TT1") << "TTrainingTypeLookup"
+                                      << "Training Type Lookup" << false << false << false << false;
+        QTest::newRow("eventType") << "eventType" << QVariant("ET2") << "TEventTypeLookup"
+                                   << "Event Type Lookup" << false << true << false << false;
+        QTest::newRow("user") << "user" << QVariant("adam") << "TUserLookup"
+                              << "Select a user" << false << false << false << false;
     }
     void doubleClickChoosesAndReturnsTheKey() {
         QFETCH(QString, member);
@@ -351,12 +366,15 @@ private slots:
         QTest::newRow("departments by name") << "department" << -1 << 0 << QStringList{"D2", "D3", "D1"} << 1;
         QTest::newRow("positions by name") << "position" << -1 << 0 << QStringList{"2", "5"} << 1;
         QTest::newRow("quizzes by name") << "quiz" << -1 << 0 << QStringList{"4", "11", "20"} << 1;
-        QTest::newRow("users by name, any case") << "user" << -1 << 0 << QStringList{"adam", "Mia", "zoe"} << 0;
+        QTest::newRow("users by name, any case")
+            << "user" << -1 << 0 << QStringList{"adam", "Mia", "zoe"} << 0;
         QTest::newRow("courses in key order") << "course" << -1 << 0 << QStringList{"C10", "C20"} << -1;
         QTest::newRow("requests in key order") << "request" << -1 << 0 << QStringList{"3", "7"} << -1;
-        QTest::newRow("event types in key order") << "eventType" << -1 << 0 << QStringList{"ET1", "ET2"} << -1;
+        QTest::newRow("event types in key order")
+            << "eventType" << -1 << 0 << QStringList{"ET1", "ET2"} << -1;
         QTest::newRow("departments by code") << "department" << 0 << 1 << QStringList{"D1", "D2", "D3"} << 0;
-        QTest::newRow("departments by code, down") << "department" << 0 << 2 << QStringList{"D3", "D2", "D1"} << 0;
+        QTest::newRow("departments by code, down")
+            << "department" << 0 << 2 << QStringList{"D3", "D2", "D1"} << 0;
         QTest::newRow("courses by name") << "course" << 1 << 1 << QStringList{"C10", "C20"} << 1;
         QTest::newRow("courses by type, down") << "course" << 2 << 2 << QStringList{"C10", "C20"} << 2;
         QTest::newRow("requests by employee name") << "request" << 2 << 1 << QStringList{"7", "3"} << 2;
@@ -391,17 +409,20 @@ private slots:
         QTest::newRow("employee without department")
             << "employee" << QVariant("E003") << QStringList{"E003", "Smithers, Bo", "", "", ""};
         QTest::newRow("employee with department")
-            << "employee" << QVariant("E002") << QStringList{"E002", "Smith, Anna", "alpha Office", "555-0102", "12"};
+            << "employee" << QVariant("E002")
+            << QStringList{"E002", "Smith, Anna", "alpha Office", "555-0102", "12"};
         QTest::newRow("request, unknown course and instructor")
             << "request" << QVariant(3) << QStringList{"3", "E003", "Smithers, Bo", "C99", "", "I9", ""};
         QTest::newRow("request, every name found")
             << "request" << QVariant(7)
             << QStringList{"7", "E001", "Brown, Carl", "C10", "Forklift safety", "I1", "Ida Instructor"};
         QTest::newRow("event") << "event" << QVariant("EV2")
-                               << QStringList{"EV2", "Forklift day", "Bert Teacher", "C10", "Forklift safety"};
+                               << QStringList{"EV2", "Forklift day", "Bert Teacher", "C10",
+                                              "Forklift safety"};
         QTest::newRow("user with a missing role") << "user" << QVariant("adam") << QStringList{"adam", ""};
         QTest::newRow("user without a role") << "user" << QVariant("Mia") << QStringList{"Mia", ""};
-        QTest::newRow("user with a role") << "user" << QVariant("zoe") << QStringList{"zoe", "Administrators"};
+        QTest::newRow("user with a role")
+            << "user" << QVariant("zoe") << QStringList{"zoe", "Administrators"};
     }
     void unmatchedCodesShowEmptyNamesAndCanBeChosen() {
         QFETCH(QString, member);
@@ -421,11 +442,14 @@ private slots:
         QCOMPARE(seen, cells);
         // An outer join neither repeats nor drops a row.
         const QString table = QHash<QString, QString>{
-            {"employee", "Employee"}, {"request", "TrainingRequest"}, {"event", "TrainingEvent"}, {"user", "User"}}
-                                  .value(member);
-        QCOMPARE(rowCount, Sql::scalar(conn->database(),
-                                       QStringLiteral("SELECT COUNT(*) FROM %1").arg(conn->dialect().table(table)))
-                               .toInt());
+            {"employee", "Employee"},
+            {"request", "TrainingRequest"},
+            {"event", "TrainingEvent"},
+            {"user", "User"}}.value(member);
+        QCOMPARE(rowCount,
+                 Sql::scalar(conn->database(),
+                             QStringLiteral("SELECT COUNT(*) FROM %1").arg(conn->dialect().table(table)))
+                     .toInt());
     }
 
     void eachPickReadsTheTableAfresh() {
@@ -445,7 +469,8 @@ private slots:
         });
         const QString chosen = pickers.PickResource();
         Sql::run(conn->database(),
-                 QStringLiteral("DELETE FROM %1 WHERE ResourceCode = ?").arg(conn->dialect().table("TrainingResource")),
+                 QStringLiteral("DELETE FROM %1 WHERE ResourceCode = ?")
+                     .arg(conn->dialect().table("TrainingResource")),
                  {"R3"});
         QCOMPARE(before, (QStringList{"R2", "R1"}));
         QCOMPARE(after, (QStringList{"R3", "R2", "R1"})); // Easel, Projector, Whiteboard
@@ -455,9 +480,12 @@ private slots:
     void unreadableTableThrowsBeforeAnyDialog_data() {
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("dropped");
-        QTest::newRow("its own table") << "instructor" << "TrainingInstructor";
-        QTest::newRow("a joined table") << "employee" << "Department";
-        QTest::newRow("the user table") << "user" << "User";
+        QTest::newRow("its own table") << "instructor"
+                                       << "TrainingInstructor";
+        QTest::newRow("a joined table") << "employee"
+                                        << "Department";
+        QTest::newRow("the user table") << "user"
+                                        << "User";
     }
     void unreadableTableThrowsBeforeAnyDialog() {
         QFETCH(QString, member);
@@ -489,13 +517,20 @@ private slots:
         QTest::addColumn<int>("sortBy");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("current");
-        QTest::newRow("sorted name") << "department" << -1 << "mi" << "D3";
-        QTest::newRow("any letter case") << "department" << -1 << "ZE" << "D1";
-        QTest::newRow("no match restarts with the last letter") << "department" << -1 << "miz" << "D1";
-        QTest::newRow("after sorting by code") << "department" << 0 << "d2" << "D2";
-        QTest::newRow("key order searches the key") << "employee" << -1 << "E003" << "E003";
-        QTest::newRow("key order ignores other columns") << "employee" << -1 << "Sm" << "E001";
-        QTest::newRow("quiz by name") << "quiz" << -1 << "w" << "20";
+        QTest::newRow("sorted name") << "department" << -1 << "mi"
+                                     << "D3";
+        QTest::newRow("any letter case") << "department" << -1 << "ZE"
+                                         << "D1";
+        QTest::newRow("no match restarts with the last letter") << "department" << -1 << "miz"
+                                                                << "D1";
+        QTest::newRow("after sorting by code") << "department" << 0 << "d2"
+                                               << "D2";
+        QTest::newRow("key order searches the key") << "employee" << -1 << "E003"
+                                                    << "E003";
+        QTest::newRow("key order ignores other columns") << "employee" << -1 << "Sm"
+                                                         << "E001";
+        QTest::newRow("quiz by name") << "quiz" << -1 << "w"
+                                      << "20";
     }
     void typingJumpsToTheFirstRowStartingWithIt() {
         QFETCH(QString, member);

@@ -1,8 +1,8 @@
 // Connections to the data source and the repair that runs when the first one fails.
 #include "TestDatabase.h"
-#include "settings/ConnectionRepair.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
+#include "settings/ConnectionRepair.h"
 
 #include "i18n/IniFile.h"
 #include <QtTest>
@@ -41,8 +41,11 @@ private slots:
         login.open();
         QCOMPARE(login.settingsTable().current().Language, QStringLiteral("German"));
         // Both see the same tables through "dbo.".
-        Sql::execDirect(login.database(), QStringLiteral("INSERT INTO dbo.Department (DepartmentNo) VALUES ('D1')"));
-        QCOMPARE(Sql::scalar(dataLayer.database(), QStringLiteral("SELECT count(*) FROM dbo.Department")).toInt(), 1);
+        Sql::execDirect(login.database(),
+                        QStringLiteral("INSERT INTO dbo.Department (DepartmentNo) VALUES ('D1')"));
+        QCOMPARE(
+            Sql::scalar(dataLayer.database(), QStringLiteral("SELECT count(*) FROM dbo.Department")).toInt(),
+            1);
     }
 
     void missingEmbeddedFileIsReportedAndNotCreated() {
@@ -131,7 +134,8 @@ private slots:
             QSKIP("server database only");
         TestDatabase testDb;
         IniFile ini(testDb.settingsPath());
-        ini.setValue(QStringLiteral("DocumentSQL"), QStringLiteral("Database"), QStringLiteral("no_such_database"));
+        ini.setValue(QStringLiteral("DocumentSQL"), QStringLiteral("Database"),
+                     QStringLiteral("no_such_database"));
         QVERIFY(ini.save(testDb.settingsPath()));
         TrainingDatabase connectionDB(QStringLiteral("ConnectionDB"), testDb.settingsPath());
         ConnectionRepair repair(connectionDB);

@@ -1,9 +1,9 @@
 // localsettings.dat: the login record, the data source section and the protected password.
+#include "i18n/IniFile.h"
 #include "settings/DataSourceSettings.h"
 #include "settings/LocalSettingsTable.h"
 #include "settings/PasswordProtector.h"
 #include "settings/ProgramFolder.h"
-#include "i18n/IniFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,16 +26,33 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("language");
-        QTest::newRow("no file") << "" << "zorvek" << "" << "English";
-        QTest::newRow("all given") << "[SQLServer]\nloginName=trainer\nPassword=pw\n[ProgramSettings]\nLanguage=German"
-                                   << "trainer" << "pw" << "German";
-        QTest::newRow("empty login name is used as is") << "[SQLServer]\nloginName=\n" << "" << "" << "English";
-        QTest::newRow("language case kept") << "[ProgramSettings]\nLanguage=english" << "zorvek" << "" << "english";
-        QTest::newRow("names in other case") << "[sqlserver]\nLOGINNAME=x\n" << "x" << "" << "English";
+        QTest::newRow("no file") << ""
+                                 << "zorvek"
+                                 << ""
+                                 << "English";
+        QTest::newRow("all given")
+            << "[SQLServer]\nloginName=trainer\nPassword=pw\n[ProgramSettings]\nLanguage=German"
+            << "trainer"
+            << "pw"
+            << "German";
+        QTest::newRow("empty login name is used as is") << "[SQLServer]\nloginName=\n"
+                                                        << ""
+                                                        << ""
+                                                        << "English";
+        QTest::newRow("language case kept") << "[ProgramSettings]\nLanguage=english"
+                                            << "zorvek"
+                                            << ""
+                                            << "english";
+        QTest::newRow("names in other case") << "[sqlserver]\nLOGINNAME=x\n"
+                                             << "x"
+                                             << ""
+                                             << "English";
         QTest::newRow("widths cut")
             << QStringLiteral("[SQLServer]\nloginName=%1\nPassword=%2\n[ProgramSettings]\nLanguage=%3\n")
-                   .arg(QString(31, QLatin1Char('u')), QString(35, QLatin1Char('p')), QString(60, QLatin1Char('l')))
-            << QString(30, QLatin1Char('u')) << QString(30, QLatin1Char('p')) << QString(50, QLatin1Char('l'));
+                   .arg(QString(31, QLatin1Char('u')), QString(35, QLatin1Char('p')),
+                        QString(60, QLatin1Char('l')))
+            << QString(30, QLatin1Char('u')) << QString(30, QLatin1Char('p'))
+            << QString(50, QLatin1Char('l'));
     }
     void record() {
         QFETCH(QString, text);
@@ -85,8 +102,9 @@ private slots:
         }
         PasswordProtector::setMachineIdForTests("test-machine-1");
         QVERIFY(refused);
-        QVERIFY_THROWS_EXCEPTION(PasswordProtector::Error,
-                                 PasswordProtector::reveal(PasswordProtector::marker() + QStringLiteral("AAAA")));
+        QVERIFY_THROWS_EXCEPTION(
+            PasswordProtector::Error,
+            PasswordProtector::reveal(PasswordProtector::marker() + QStringLiteral("AAAA")));
     }
 
     void dataSource_data() {
@@ -94,13 +112,16 @@ private slots:
         QTest::addColumn<int>("backend");
         QTest::addColumn<QString>("database");
         QTest::addColumn<int>("port");
-        QTest::newRow("defaults to embedded file") << "" << int(Backend::Sqlite) << DataSourceSettings::defaultSqliteFile() << 0;
+        QTest::newRow("defaults to embedded file")
+            << "" << int(Backend::Sqlite) << DataSourceSettings::defaultSqliteFile() << 0;
         QTest::newRow("relative file from program folder")
-            << "[DocumentSQL]\nDriver=SQLite\nDatabase=data/t.db" << int(Backend::Sqlite) << "/opt/skillory/data/t.db" << 0;
+            << "[DocumentSQL]\nDriver=SQLite\nDatabase=data/t.db" << int(Backend::Sqlite)
+            << "/opt/skillory/data/t.db" << 0;
         QTest::newRow("postgresql defaults")
             << "[DocumentSQL]\nDriver=postgresql" << int(Backend::PostgreSql) << "Document" << 5432;
         QTest::newRow("sql server with port")
-            << "[documentsql]\ndriver=SqlServer\nDatabase=Training\nPort=1533" << int(Backend::SqlServer) << "Training" << 1533;
+            << "[documentsql]\ndriver=SqlServer\nDatabase=Training\nPort=1533" << int(Backend::SqlServer)
+            << "Training" << 1533;
     }
     void dataSource() {
         QFETCH(QString, text);
@@ -118,9 +139,12 @@ private slots:
     void badDataSourceIsExplained_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("mentions");
-        QTest::newRow("unknown driver") << "[DocumentSQL]\nDriver=oracle" << "oracle";
-        QTest::newRow("port not a number") << "[DocumentSQL]\nDriver=postgresql\nPort=54x" << "54x";
-        QTest::newRow("port out of range") << "[DocumentSQL]\nDriver=postgresql\nPort=70000" << "70000";
+        QTest::newRow("unknown driver") << "[DocumentSQL]\nDriver=oracle"
+                                        << "oracle";
+        QTest::newRow("port not a number") << "[DocumentSQL]\nDriver=postgresql\nPort=54x"
+                                           << "54x";
+        QTest::newRow("port out of range") << "[DocumentSQL]\nDriver=postgresql\nPort=70000"
+                                           << "70000";
     }
     void badDataSourceIsExplained() {
         QFETCH(QString, text);

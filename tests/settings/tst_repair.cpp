@@ -48,7 +48,8 @@ class TestRepair : public QObject {
     Q_OBJECT
 private slots:
     void batchesComeInTheirOrder() {
-        const QStringList batches = batchesOf(SqlServerSetupScript::build(QStringLiteral("zorvek"), QStringLiteral("pw")));
+        const QStringList batches =
+            batchesOf(SqlServerSetupScript::build(QStringLiteral("zorvek"), QStringLiteral("pw")));
         const QStringList folders = SqlServerSetupScript::candidateFolders();
         QCOMPARE(folders.size(), 13);
         QCOMPARE(folders.first(), QStringLiteral("C:\\Program Files"));
@@ -60,19 +61,32 @@ private slots:
         }
         QCOMPARE(batches[13], QStringLiteral("USE [Document];"));
         // An older database holds ten characters of a password, too few for its hash.
-        QCOMPARE(batches[14],
-                 QStringLiteral("IF EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = N'dbo'\n"
-                                "           AND TABLE_NAME = N'User' AND COLUMN_NAME = N'Password'\n"
-                                "           AND CHARACTER_MAXIMUM_LENGTH BETWEEN 1 AND 254)\n"
-                                "    ALTER TABLE dbo.[User] ALTER COLUMN [Password] nvarchar(255) NULL;"));
+        QCOMPARE(
+            batches[14],
+            QStringLiteral("IF EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = N'dbo'\n"
+                           "           AND TABLE_NAME = N'User' AND COLUMN_NAME = N'Password'\n"
+                           "           AND CHARACTER_MAXIMUM_LENGTH BETWEEN 1 AND 254)\n"
+                           "    ALTER TABLE dbo.[User] ALTER COLUMN [Password] nvarchar(255) NULL;"));
         QVERIFY(batches[15].contains(QStringLiteral("CREATE LOGIN")));
         QVERIFY(batches[15].endsWith(QStringLiteral("SET AUTO_CLOSE OFF;")));
 
-        const QStringList options{"RECOVERY FULL", "RECOVERY FULL", "PAGE_VERIFY TORN_PAGE_DETECTION", "READ_WRITE",
-                                  "MULTI_USER", "MULTI_USER", "AUTO_SHRINK OFF", "ANSI_NULL_DEFAULT OFF",
-                                  "RECURSIVE_TRIGGERS OFF", "ANSI_NULLS OFF", "CONCAT_NULL_YIELDS_NULL OFF",
-                                  "CURSOR_CLOSE_ON_COMMIT OFF", "CURSOR_DEFAULT GLOBAL", "QUOTED_IDENTIFIER OFF",
-                                  "ANSI_WARNINGS OFF", "AUTO_CREATE_STATISTICS ON", "AUTO_UPDATE_STATISTICS ON",
+        const QStringList options{"RECOVERY FULL",
+                                  "RECOVERY FULL",
+                                  "PAGE_VERIFY TORN_PAGE_DETECTION",
+                                  "READ_WRITE",
+                                  "MULTI_USER",
+                                  "MULTI_USER",
+                                  "AUTO_SHRINK OFF",
+                                  "ANSI_NULL_DEFAULT OFF",
+                                  "RECURSIVE_TRIGGERS OFF",
+                                  "ANSI_NULLS OFF",
+                                  "CONCAT_NULL_YIELDS_NULL OFF",
+                                  "CURSOR_CLOSE_ON_COMMIT OFF",
+                                  "CURSOR_DEFAULT GLOBAL",
+                                  "QUOTED_IDENTIFIER OFF",
+                                  "ANSI_WARNINGS OFF",
+                                  "AUTO_CREATE_STATISTICS ON",
+                                  "AUTO_UPDATE_STATISTICS ON",
                                   "DB_CHAINING OFF"};
         for (int i = 0; i < options.size(); ++i)
             QCOMPARE(batches[16 + i], QStringLiteral("ALTER DATABASE [Document] SET %1;").arg(options[i]));
@@ -87,18 +101,23 @@ private slots:
         const QString script = SqlServerSetupScript::build(QStringLiteral("zorvek"), QStringLiteral("pw"));
         QVERIFY(script.contains(QStringLiteral("db_datareader")));
         QVERIFY(script.contains(QStringLiteral("db_datawriter")));
-        for (const char* serverRole : {"sysadmin", "securityadmin", "serveradmin", "setupadmin", "processadmin",
-                                       "diskadmin", "dbcreator", "sp_addsrvrolemember", "db_owner"})
+        for (const char* serverRole :
+             {"sysadmin", "securityadmin", "serveradmin", "setupadmin", "processadmin", "diskadmin",
+              "dbcreator", "sp_addsrvrolemember", "db_owner"})
             QVERIFY2(!script.contains(QLatin1String(serverRole), Qt::CaseInsensitive), serverRole);
     }
 
     void namesAndPasswordsStayInsideLiterals_data() {
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("password");
-        QTest::newRow("apostrophes") << "O'Brien" << "it's'me";
-        QTest::newRow("injection attempt") << "x'; DROP LOGIN sa; --" << "'); SHUTDOWN; --";
-        QTest::newRow("brackets") << "a]b[c" << "]]'";
-        QTest::newRow("empty password") << "zorvek" << "";
+        QTest::newRow("apostrophes") << "O'Brien"
+                                     << "it's'me";
+        QTest::newRow("injection attempt") << "x'; DROP LOGIN sa; --"
+                                           << "'); SHUTDOWN; --";
+        QTest::newRow("brackets") << "a]b[c"
+                                  << "]]'";
+        QTest::newRow("empty password") << "zorvek"
+                                        << "";
     }
     void namesAndPasswordsStayInsideLiterals() {
         QFETCH(QString, login);
@@ -113,8 +132,9 @@ private slots:
         for (const QString& part : {login, password})
             if (part.size() > 3)
                 QVERIFY2(!outside.contains(part), qPrintable(part));
-        QCOMPARE(SqlServerSetupScript::literal(login), QStringLiteral("N'") + QString(login).replace(
-                                                           QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\''));
+        QCOMPARE(SqlServerSetupScript::literal(login),
+                 QStringLiteral("N'") + QString(login).replace(QLatin1String("'"), QLatin1String("''")) +
+                     QLatin1Char('\''));
     }
 
     void toolRunsOnAPrivateScriptThatIsRemovedAfterwards() {
@@ -143,8 +163,9 @@ private slots:
         QFile captured(capture);
         QVERIFY(captured.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(captured.readAll());
-        const QString expectedArgs = QStringLiteral("arg:-E\narg:-S\narg:(local)\\SQLEXPRESS\narg:-i\narg:%1\narg:-o\narg:%2\n")
-                                         .arg(runner.scriptPath(), runner.logPath());
+        const QString expectedArgs =
+            QStringLiteral("arg:-E\narg:-S\narg:(local)\\SQLEXPRESS\narg:-i\narg:%1\narg:-o\narg:%2\n")
+                .arg(runner.scriptPath(), runner.logPath());
         QVERIFY2(text.startsWith(expectedArgs), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("mode:600\nSELECT 1;\nGO\n")));
         QVERIFY(!QFileInfo::exists(runner.scriptPath()));

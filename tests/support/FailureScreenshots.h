@@ -19,8 +19,9 @@ public:
         if (!QTest::currentTestFailed())
             return;
         for (const auto& [name, image] : std::as_const(images_)) {
-            const QString path = QDir::current().filePath(QStringLiteral("failed-%1-%2.png")
-                                                              .arg(QString::fromLatin1(QTest::currentTestFunction()), name));
+            const QString path =
+                QDir::current().filePath(QStringLiteral("failed-%1-%2.png")
+                                             .arg(QString::fromLatin1(QTest::currentTestFunction()), name));
             if (image.save(path))
                 qInfo("screenshot of the failure: %s", qPrintable(path));
         }

@@ -53,8 +53,9 @@ private:
 
 // auto modal = whenModal<QMessageBox>([](QMessageBox* box) { ... });
 template <typename T>
-[[nodiscard]] std::unique_ptr<ModalHandler> whenModal(std::function<void(T*)> act, int deadlineMs = 15000,
-                                                     std::source_location where = std::source_location::current()) {
+[[nodiscard]] std::unique_ptr<ModalHandler>
+whenModal(std::function<void(T*)> act, int deadlineMs = 15000,
+          std::source_location where = std::source_location::current()) {
     return std::make_unique<ModalHandler>(
         [act] {
             auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());

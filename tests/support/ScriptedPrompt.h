@@ -31,6 +31,6 @@ public:
     }
 
     QStringList shown;
-    std::deque<bool> answers; // Yes when empty
+    std::deque<bool> answers;                       // Yes when empty
     std::deque<std::optional<QString>> textAnswers; // Cancel when empty
 };

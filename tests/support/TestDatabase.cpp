@@ -12,8 +12,12 @@
 
 namespace {
 
-QString pgHost() { return qEnvironmentVariable("SKILLORY_TEST_PG_HOST"); }
-int pgPort() { return qEnvironmentVariableIntValue("SKILLORY_TEST_PG_PORT"); }
+QString pgHost() {
+    return qEnvironmentVariable("SKILLORY_TEST_PG_HOST");
+}
+int pgPort() {
+    return qEnvironmentVariableIntValue("SKILLORY_TEST_PG_PORT");
+}
 QString pgUser() {
     const QString user = qEnvironmentVariable("SKILLORY_TEST_PG_USER");
     return user.isEmpty() ? QStringLiteral("postgres") : user;
@@ -40,12 +44,13 @@ void adminExec(const QString& statement) {
 
 Backend TestDatabase::backend() {
     return qEnvironmentVariable("SKILLORY_TEST_BACKEND") == QLatin1String("postgresql") ? Backend::PostgreSql
-                                                                                          : Backend::Sqlite;
+                                                                                        : Backend::Sqlite;
 }
 
 QString TestDatabase::unavailableReason() {
     if (backend() == Backend::PostgreSql && (pgHost().isEmpty() || pgPort() == 0))
-        return QStringLiteral("No PostgreSQL test server (scripts/test starts one and sets SKILLORY_TEST_PG_*).");
+        return QStringLiteral(
+            "No PostgreSQL test server (scripts/test starts one and sets SKILLORY_TEST_PG_*).");
     return {};
 }
 
@@ -64,7 +69,8 @@ TestDatabase::TestDatabase(const QString& tag, CopyOf source) {
     if (backend() == Backend::PostgreSql) {
         pgDatabase_ = QStringLiteral("skt_%1_%2")
                           .arg(tag.toLower(), QUuid::createUuid().toString(QUuid::Id128).left(12));
-        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pgDatabase_, source.original->pgDatabase_));
+        adminExec(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pgDatabase_, source.original->pgDatabase_));
     } else {
         sqliteFile_ = folder_.path() + QStringLiteral("/data/training.db");
         if (!QDir().mkpath(folder_.path() + QStringLiteral("/data")) ||
@@ -107,13 +113,18 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-QString TestDatabase::settingsPath() const { return folder_.path() + QStringLiteral("/localsettings.dat"); }
-QString TestDatabase::sqliteFile() const { return sqliteFile_; }
+QString TestDatabase::settingsPath() const {
+    return folder_.path() + QStringLiteral("/localsettings.dat");
+}
+QString TestDatabase::sqliteFile() const {
+    return sqliteFile_;
+}
 
 QString TestDatabase::dataSourceLines() const {
     if (backend() == Backend::PostgreSql)
-        return QStringLiteral("[SQLServer]\nloginName=%1\n[DocumentSQL]\nDriver=postgresql\nServer=%2\nPort=%3\n"
-                              "Database=%4\n")
+        return QStringLiteral(
+                   "[SQLServer]\nloginName=%1\n[DocumentSQL]\nDriver=postgresql\nServer=%2\nPort=%3\n"
+                   "Database=%4\n")
             .arg(pgUser(), pgHost())
             .arg(pgPort())
             .arg(pgDatabase_);

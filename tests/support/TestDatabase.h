@@ -53,12 +53,12 @@ private:
 };
 
 // Skips or fails the current test function when the run's backend cannot be used.
-#define SKILLORY_REQUIRE_BACKEND()                                                                         \
-    do {                                                                                                   \
-        const QString reason = TestDatabase::unavailableReason();                                          \
-        if (!reason.isEmpty()) {                                                                           \
-            if (TestDatabase::serverRequired())                                                            \
-                QFAIL(qPrintable(reason));                                                                 \
-            QSKIP(qPrintable(reason));                                                                     \
-        }                                                                                                  \
+#define SKILLORY_REQUIRE_BACKEND()                                                                           \
+    do {                                                                                                     \
+        const QString reason = TestDatabase::unavailableReason();                                            \
+        if (!reason.isEmpty()) {                                                                             \
+            if (TestDatabase::serverRequired())                                                              \
+                QFAIL(qPrintable(reason));                                                                   \
+            QSKIP(qPrintable(reason));                                                                       \
+        }                                                                                                    \
     } while (false)

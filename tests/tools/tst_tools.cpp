@@ -3,11 +3,11 @@
 #include "TestDatabase.h"
 #include "domain/LoginService.h"
 #include "domain/PasswordHasher.h"
-#include "settings/PasswordProtector.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "settings/PasswordProtector.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -52,16 +52,18 @@ private slots:
         auto conn = testDb.connect(QStringLiteral("check"));
         QCOMPARE(SchemaInstaller::existingTables(conn->database(), conn->dialect()).size(),
                  qsizetype(TableCatalogue::tables().size()));
-        const auto admin = LoginService(conn->database(), conn->dialect())
-                               .signIn(QStringLiteral("Admin"), QStringLiteral("Adm'n1"), BuiltInMessages::loginWindow());
+        const auto admin =
+            LoginService(conn->database(), conn->dialect())
+                .signIn(QStringLiteral("Admin"), QStringLiteral("Adm'n1"), BuiltInMessages::loginWindow());
         QVERIFY(admin);
         QCOMPARE(admin->right(QStringLiteral("StrAuthDescriptions")), QStringLiteral("Insert/Delete"));
 
         const Run second = runTool(QStringLiteral("skillory-create-db"), args, "other\n");
         QVERIFY(second.exitCode != 0);
         QVERIFY(second.err.contains(QStringLiteral("users already")));
-        QVERIFY(LoginService(conn->database(), conn->dialect())
-                    .signIn(QStringLiteral("Admin"), QStringLiteral("Adm'n1"), BuiltInMessages::loginWindow()));
+        QVERIFY(
+            LoginService(conn->database(), conn->dialect())
+                .signIn(QStringLiteral("Admin"), QStringLiteral("Adm'n1"), BuiltInMessages::loginWindow()));
     }
 
     // A database made before the later tables is complete; the tool adds those tables.
@@ -88,7 +90,8 @@ private slots:
     void upgradeWidensTheOlderPasswordColumn() {
         PasswordHasher::useCheapestLimitsForTests();
         TestDatabase testDb(QStringLiteral("upgrade"));
-        const QStringList args{QStringLiteral("--settings"), testDb.settingsPath(), QStringLiteral("--upgrade")};
+        const QStringList args{QStringLiteral("--settings"), testDb.settingsPath(),
+                               QStringLiteral("--upgrade")};
         const Run empty = runTool(QStringLiteral("skillory-create-db"), args, {});
         QVERIFY(empty.exitCode != 0);
         QVERIFY(empty.err.contains(QStringLiteral("nothing was upgraded")));
@@ -101,20 +104,27 @@ private slots:
         for (const TableDef& table : TableCatalogue::tables())
             if (TableCatalogue::createdOnFirstUse(table.name))
                 Sql::execDirect(db, QStringLiteral("DROP TABLE ") + conn->dialect().table(table.name));
-        Sql::run(db, QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Old', 'Plain1')").arg(conn->dialect().table("User")));
-        Sql::run(db, QStringLiteral("INSERT INTO dbo.TrainingAuthority (UserName, ScreenName, Authority) VALUES ('Old', 'Courses', 'Update')"));
+        Sql::run(db, QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Old', 'Plain1')")
+                         .arg(conn->dialect().table("User")));
+        Sql::run(db, QStringLiteral("INSERT INTO dbo.TrainingAuthority (UserName, ScreenName, Authority) "
+                                    "VALUES ('Old', 'Courses', 'Update')"));
 
         const Run upgrade = runTool(QStringLiteral("skillory-create-db"), args, {});
         QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
         QCOMPARE(upgrade.out.trimmed(), QStringLiteral("Widened dbo.User.Password: 10 -> 255 characters."));
-        QCOMPARE(SchemaUpgrade::storedWidth(db, conn->dialect(), QStringLiteral("User"), QStringLiteral("Password")), 255);
-        QCOMPARE(SchemaInstaller::existingTables(db, conn->dialect()).size(), qsizetype(TableCatalogue::tables().size()));
-        const auto old = LoginService(db, conn->dialect())
-                             .signIn(QStringLiteral("Old"), QStringLiteral("Plain1"), BuiltInMessages::loginWindow());
+        QCOMPARE(SchemaUpgrade::storedWidth(db, conn->dialect(), QStringLiteral("User"),
+                                            QStringLiteral("Password")),
+                 255);
+        QCOMPARE(SchemaInstaller::existingTables(db, conn->dialect()).size(),
+                 qsizetype(TableCatalogue::tables().size()));
+        const auto old =
+            LoginService(db, conn->dialect())
+                .signIn(QStringLiteral("Old"), QStringLiteral("Plain1"), BuiltInMessages::loginWindow());
         QVERIFY(old);
         QCOMPARE(old->right(QStringLiteral("StrAuthCourses")), QStringLiteral("Update"));
         QVERIFY(PasswordHasher::isHashed(
-            Sql::scalar(db, QStringLiteral("SELECT Password FROM %1").arg(conn->dialect().table("User"))).toString()));
+            Sql::scalar(db, QStringLiteral("SELECT Password FROM %1").arg(conn->dialect().table("User")))
+                .toString()));
 
         const Run again = runTool(QStringLiteral("skillory-create-db"), args, {});
         QVERIFY2(again.exitCode == 0, qPrintable(again.err));

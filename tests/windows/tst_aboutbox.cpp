@@ -1,12 +1,12 @@
 // The About window: its lines, their fonts, and that it goes away once closed.
 #include "windows/TAboutBox.h"
 
+#include "Modal.h"
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
-#include "Modal.h"
 
 #include <QtTest>
 #include <functional>

@@ -1,15 +1,15 @@
 // The main window signed in as users with different rights, on the demo sample data.
-#include "ScriptedPrompt.h"
 #include "FailureScreenshots.h"
 #include "Modal.h"
+#include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/ScreenKeys.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "widgets/FieldBinding.h"
 #include "windows/TMainForm.h"
 #include "windows/TUsersPage.h"
-#include "widgets/FieldBinding.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -33,7 +33,8 @@ class TestMainForm : public QObject {
     std::unique_ptr<TMainForm> window;
 
     TMainForm& open(const SignedInUser& user) {
-        module = std::make_unique<TTrainingDataModule>(conn->database(), conn->dialect(), user, messages, prompt);
+        module =
+            std::make_unique<TTrainingDataModule>(conn->database(), conn->dialect(), user, messages, prompt);
         window = std::make_unique<TMainForm>(module.get(), user, messages);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -63,13 +64,16 @@ private slots:
         TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
         QVERIFY(!form.dock(TMainForm::Panel::Quiz)->isVisible());
         QCOMPARE(form.windowTitle(), QStringLiteral("Zorvek Skillory 3.5"));
-        const auto* eventNo = form.recordPage(QStringLiteral("EventPage"))->findChild<QLineEdit*>(QStringLiteral("EventNoEdit"));
+        const auto* eventNo = form.recordPage(QStringLiteral("EventPage"))
+                                  ->findChild<QLineEdit*>(QStringLiteral("EventNoEdit"));
         QCOMPARE(eventNo->text(), module->EventTable->text(QStringLiteral("EventNo")));
         QVERIFY(!eventNo->text().isEmpty());
-        const QStringList captions{"Requests", "Training Events", "Courses", "Employee", "Descriptions", "Calendar", "Tasks"};
-        for (TMainForm::Panel panel : {TMainForm::Panel::Requests, TMainForm::Panel::TrainingEvents, TMainForm::Panel::Courses,
-                                       TMainForm::Panel::Employee, TMainForm::Panel::Descriptions, TMainForm::Panel::Calendar,
-                                       TMainForm::Panel::Tasks}) {
+        const QStringList captions{"Requests",     "Training Events", "Courses", "Employee",
+                                   "Descriptions", "Calendar",        "Tasks"};
+        for (TMainForm::Panel panel :
+             {TMainForm::Panel::Requests, TMainForm::Panel::TrainingEvents, TMainForm::Panel::Courses,
+              TMainForm::Panel::Employee, TMainForm::Panel::Descriptions, TMainForm::Panel::Calendar,
+              TMainForm::Panel::Tasks}) {
             QDockWidget* dock = form.dock(panel);
             QVERIFY(captions.contains(dock->windowTitle()));
             dock->raise();
@@ -80,8 +84,8 @@ private slots:
         QStringList tabs;
         for (int i = 0; i < descriptions->count(); ++i)
             tabs << descriptions->tabText(i);
-        QCOMPARE(tabs, (QStringList{"Positions", "Classrooms", "Instructors", "Resources", "Training Types", "Event Types",
-                                    "Departments", "Users"}));
+        QCOMPARE(tabs, (QStringList{"Positions", "Classrooms", "Instructors", "Resources", "Training Types",
+                                    "Event Types", "Departments", "Users"}));
         QCOMPARE(form.pages(TMainForm::Panel::TrainingEvents)->tabText(1), QStringLiteral("Event Query "));
     }
 
@@ -98,7 +102,8 @@ private slots:
                 if (action->isEnabled())
                     action->trigger();
             };
-            for (A::Action which : {A::Last, A::Prior, A::First, A::Next, A::Edit, A::Cancel, A::Insert, A::Cancel, A::Refresh})
+            for (A::Action which :
+                 {A::Last, A::Prior, A::First, A::Next, A::Edit, A::Cancel, A::Insert, A::Cancel, A::Refresh})
                 press(which);
             QVERIFY2(dataSet->state() == DataSet::State::Browse, qPrintable(page->objectName()));
         }
@@ -124,7 +129,7 @@ private slots:
         QVERIFY(!form.pages(TMainForm::Panel::Descriptions));
         QVERIFY(!form.usersPage());
         QVERIFY(form.pages(TMainForm::Panel::Employee)); // an empty right hides nothing
-        QVERIFY(form.dock(TMainForm::Panel::Courses)); // the panel itself stays
+        QVERIFY(form.dock(TMainForm::Panel::Courses));   // the panel itself stays
     }
 
     void toolbarFollowsTheRecordState() {
@@ -156,7 +161,8 @@ private slots:
         action(QStringLiteral("EventPage"), RecordToolbar::Edit)->trigger();
         QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: Access denied!")});
         QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
-        auto* name = form.recordPage(QStringLiteral("EventPage"))->findChild<QLineEdit*>(QStringLiteral("EventNameEdit"));
+        auto* name = form.recordPage(QStringLiteral("EventPage"))
+                         ->findChild<QLineEdit*>(QStringLiteral("EventNameEdit"));
         QTest::keyClicks(name, QStringLiteral("X"));
         QCOMPARE(name->text(), title);
         QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
@@ -170,7 +176,8 @@ private slots:
         name->clear();
         QTest::keyClicks(name, QStringLiteral("Forklift refresher"));
         QCOMPARE(module->EventTable->state(), DataSet::State::Edit);
-        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Forklift refresher"));
+        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")),
+                 QStringLiteral("Forklift refresher"));
         auto* cost = page->findChild<QLineEdit*>(QStringLiteral("BudgetCostEdit"));
         cost->clear();
         QTest::keyClicks(cost, QStringLiteral("12x"));
@@ -182,9 +189,15 @@ private slots:
         page->toolbar()->action(RecordToolbar::Post)->trigger();
         QCOMPARE(module->EventTable->state(), DataSet::State::Browse);
         const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
-        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"), {eventNo}).toString(),
+        QCOMPARE(Sql::scalar(conn->database(),
+                             QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                             {eventNo})
+                     .toString(),
                  QStringLiteral("Forklift refresher"));
-        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT BudgetCost FROM dbo.TrainingEvent WHERE EventNo = ?"), {eventNo}).toDouble(),
+        QCOMPARE(Sql::scalar(conn->database(),
+                             QStringLiteral("SELECT BudgetCost FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                             {eventNo})
+                     .toDouble(),
                  250.5);
     }
 
@@ -195,8 +208,9 @@ private slots:
         auto* employee = page->findChild<QLineEdit*>(QStringLiteral("EmployeeNoEdit"));
         QTest::keyClicks(employee, QStringLiteral("E0001"));
         page->toolbar()->action(RecordToolbar::Post)->trigger();
-        QCOMPARE(prompt.shown.last(),
-                 QStringLiteral("warning: You must enter all required fields ? --> {Course Code;Instructor}"));
+        QCOMPARE(
+            prompt.shown.last(),
+            QStringLiteral("warning: You must enter all required fields ? --> {Course Code;Instructor}"));
         QCOMPARE(module->RequestTable->state(), DataSet::State::Insert);
         QCOMPARE(employee->text(), QStringLiteral("E0001"));
     }
@@ -207,7 +221,8 @@ private slots:
         const auto buttons = events->editingButtons();
         QVERIFY(buttons.size() >= 12); // seven "?", two lists of two, "Create resources"
         const auto allEnabled = [&](bool enabled) {
-            return std::all_of(buttons.begin(), buttons.end(), [&](QAbstractButton* b) { return b->isEnabled() == enabled; });
+            return std::all_of(buttons.begin(), buttons.end(),
+                               [&](QAbstractButton* b) { return b->isEnabled() == enabled; });
         };
         QVERIFY(allEnabled(false));
         events->toolbar()->action(RecordToolbar::Edit)->trigger();
@@ -217,7 +232,8 @@ private slots:
         // Another page's editing leaves these alone.
         form.recordPage(QStringLiteral("CoursePage"))->toolbar()->action(RecordToolbar::Edit)->trigger();
         QVERIFY(allEnabled(false));
-        QVERIFY(form.recordPage(QStringLiteral("CoursePage"))->pickButton(QStringLiteral("Type"))->isEnabled());
+        QVERIFY(
+            form.recordPage(QStringLiteral("CoursePage"))->pickButton(QStringLiteral("Type"))->isEnabled());
     }
 
     void importAndUserAdministrationByName_data() {
@@ -234,7 +250,10 @@ private slots:
         QFETCH(bool, import);
         QFETCH(bool, administration);
         TMainForm& form = open(userWith(name, QStringLiteral("Insert/Delete")));
-        QCOMPARE(form.recordPage(QStringLiteral("EmployeePage"))->pageButton(RecordPage::PageButton::Import)->isEnabled(), import);
+        QCOMPARE(form.recordPage(QStringLiteral("EmployeePage"))
+                     ->pageButton(RecordPage::PageButton::Import)
+                     ->isEnabled(),
+                 import);
         TUsersPage* users = form.usersPage();
         QCOMPARE(users->rightsGroup()->isVisibleTo(users), administration);
         QCOMPARE(users->toolbar()->isVisibleTo(users), administration);
@@ -255,10 +274,16 @@ private slots:
         const QString users = conn->dialect().table(QStringLiteral("User"));
         Sql::run(conn->database(), QStringLiteral("DELETE FROM %1").arg(users));
         for (const char* user : {"Amy", "Ben", "Cid", "Dee"})
-            Sql::run(conn->database(), QStringLiteral("INSERT INTO %1 (UserName) VALUES (?)").arg(users), {QString::fromLatin1(user)});
-        const auto userCount = [&] { return Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM %1").arg(users)).toInt(); };
+            Sql::run(conn->database(), QStringLiteral("INSERT INTO %1 (UserName) VALUES (?)").arg(users),
+                     {QString::fromLatin1(user)});
+        const auto userCount = [&] {
+            return Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM %1").arg(users))
+                .toInt();
+        };
 
-        TMainForm& form = open(userWith(name, name == QLatin1String("Reader") ? QStringLiteral("Read only") : QStringLiteral("Insert/Delete")));
+        TMainForm& form =
+            open(userWith(name, name == QLatin1String("Reader") ? QStringLiteral("Read only")
+                                                                : QStringLiteral("Insert/Delete")));
         TUsersPage* page = form.usersPage();
         form.dock(TMainForm::Panel::Descriptions)->raise();
         form.pages(TMainForm::Panel::Descriptions)->setCurrentWidget(page);
@@ -274,7 +299,8 @@ private slots:
         QCOMPARE(rows.text(QStringLiteral("UserName")), QStringLiteral("Amy"));
         press(Qt::Key_PageDown);
         press(Qt::Key_PageDown);
-        QCOMPARE(rows.text(QStringLiteral("UserName")), reaches ? QStringLiteral("Cid") : QStringLiteral("Amy"));
+        QCOMPARE(rows.text(QStringLiteral("UserName")),
+                 reaches ? QStringLiteral("Cid") : QStringLiteral("Amy"));
         press(Qt::Key_Delete, Qt::ControlModifier); // the scripted prompt answers Yes
         QCOMPARE(userCount(), reaches ? 3 : 4);
         for (int key : {int(Qt::Key_Insert), int(Qt::Key_F2)}) {
@@ -285,8 +311,9 @@ private slots:
         press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(userCount(), reaches ? 3 : 4);
         // Neither the editors of a user nor its rights can be reached.
-        for (QWidget* input : {page->editor(QStringLiteral("UserName")), static_cast<QWidget*>(page->passwordBox()),
-                               static_cast<QWidget*>(page->rightsGrid())})
+        for (QWidget* input :
+             {page->editor(QStringLiteral("UserName")), static_cast<QWidget*>(page->passwordBox()),
+              static_cast<QWidget*>(page->rightsGrid())})
             QCOMPARE(input->isEnabled(), reaches);
         for (int i = 0; i < RecordToolbar::ActionCount; ++i)
             if (!reaches)
@@ -317,7 +344,8 @@ private slots:
 
     void gridRowsAreStoredWhenTheCursorLeavesThem() {
         TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
-        auto* grid = form.recordPage(QStringLiteral("EventPage"))->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        auto* grid = form.recordPage(QStringLiteral("EventPage"))
+                         ->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
         QAbstractItemModel* model = grid->model();
         QVERIFY(model->rowCount() >= 2);
         const QString trainee = module->EventTraineeTable->valueAt(0, QStringLiteral("Trainee")).toString();
@@ -326,10 +354,13 @@ private slots:
         QCOMPARE(model->index(0, 1).data().toString(), QLocale().toString(77.5));
         grid->setCurrentIndex(model->index(1, 1));
         QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
-        QCOMPARE(Sql::scalar(conn->database(),
-                             QStringLiteral("SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
-                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
-                 77.5);
+        QCOMPARE(
+            Sql::scalar(conn->database(),
+                        QStringLiteral(
+                            "SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                        {module->EventTable->value(QStringLiteral("EventNo")), trainee})
+                .toDouble(),
+            77.5);
         // A letter is no score: refused at the cell, nothing changes.
         QTimer::singleShot(0, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
@@ -365,11 +396,15 @@ private slots:
         const bool closed = form.close();
         QVERIFY(asked);
         QCOMPARE(closed, closes);
-        const QString title = Sql::scalar(conn->database(), QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"),
-                                          {eventNo}).toString();
+        const QString title =
+            Sql::scalar(conn->database(),
+                        QStringLiteral("SELECT EventTitle FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                        {eventNo})
+                .toString();
         QCOMPARE(title, stored.isEmpty() ? before : stored);
         if (!closes)
-            QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), QStringLiteral("Typed before closing"));
+            QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")),
+                     QStringLiteral("Typed before closing"));
     }
 
     void refreshAsksBeforeDroppingTypedChanges_data() {
@@ -390,19 +425,26 @@ private slots:
         });
         page->toolbar()->action(RecordToolbar::Refresh)->trigger();
         QVERIFY(asked);
-        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")), drop ? stored : QStringLiteral("Typed, not stored"));
+        QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")),
+                 drop ? stored : QStringLiteral("Typed, not stored"));
         QCOMPARE(module->EventTable->isEditing(), !drop);
     }
 
     void overdueEventsAreDelayedWhenTheWindowShows() {
-        Sql::run(conn->database(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES ('ZZ-LATE', 'Planned', ?)"),
+        Sql::run(conn->database(),
+                 QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES "
+                                "('ZZ-LATE', 'Planned', ?)"),
                  {QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
-        Sql::run(conn->database(), QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES ('ZZ-TODAY', 'Planned', ?)"),
+        Sql::run(conn->database(),
+                 QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, Status, ScheduledStartDate) VALUES "
+                                "('ZZ-TODAY', 'Planned', ?)"),
                  {QDateTime(QDate::currentDate(), QTime(8, 0))});
         open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
         const auto status = [&](const char* no) {
-            return Sql::scalar(conn->database(), QStringLiteral("SELECT Status FROM dbo.TrainingEvent WHERE EventNo = ?"),
-                               {QString::fromLatin1(no)}).toString();
+            return Sql::scalar(conn->database(),
+                               QStringLiteral("SELECT Status FROM dbo.TrainingEvent WHERE EventNo = ?"),
+                               {QString::fromLatin1(no)})
+                .toString();
         };
         QCOMPARE(status("ZZ-LATE"), QStringLiteral("Delayed"));
         QCOMPARE(status("ZZ-TODAY"), QStringLiteral("Planned"));

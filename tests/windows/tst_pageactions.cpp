@@ -1,25 +1,25 @@
 // The pages' buttons on the demo data: "?" pickers, "List", detail add and remove,
 // "Create resources", "Create Appointment" and the Users page's password box. The lookups
 // themselves are tested on their own; here a scripted picker answers.
-#include "ScriptedPrompt.h"
 #include "Modal.h"
 #include "OlderSchema.h"
+#include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
+#include "domain/Appointment.h"
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
-#include "domain/Appointment.h"
-#include "settings/PersonalSettings.h"
-#include "widgets/AppointmentOpener.h"
-#include "windows/TEventPage.h"
 #include "lookups/Pickers.h"
 #include "lookups/TLookupDialog.h"
-#include "windows/TMainForm.h"
-#include "windows/TUsersPage.h"
+#include "settings/PersonalSettings.h"
+#include "widgets/AppointmentOpener.h"
 #include "widgets/DataGrid.h"
 #include "widgets/PanelList.h"
+#include "windows/TEventPage.h"
+#include "windows/TMainForm.h"
+#include "windows/TUsersPage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,11 +29,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QSortFilterProxyModel>
-#include <QTabWidget>
 #include <QtTest>
 #include <functional>
 
@@ -139,7 +139,11 @@ private slots:
         DataSet& request = *module->RequestTable;
         const QString before = request.text(QStringLiteral("EmployeeNo"));
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
-        const QString employee = scalarText(db(), QStringLiteral("SELECT max(EmployeeNo) FROM dbo.TrainingEvent e JOIN dbo.TrainingEventTrainee t ON t.EventNo = e.EventNo JOIN dbo.Employee m ON m.EmployeeNo = t.Trainee"), {});
+        const QString employee = scalarText(
+            db(),
+            QStringLiteral("SELECT max(EmployeeNo) FROM dbo.TrainingEvent e JOIN dbo.TrainingEventTrainee t "
+                           "ON t.EventNo = e.EventNo JOIN dbo.Employee m ON m.EmployeeNo = t.Trainee"),
+            {});
         pickers->text = employee;
         page->pickButton(QStringLiteral("EmployeeNo"))->click();
         QCOMPARE(request.text(QStringLiteral("EmployeeNo")), employee);
@@ -167,8 +171,10 @@ private slots:
 
     void listMakesThePickedRecordCurrent() {
         RecordPage* page = open(QStringLiteral("CoursePage"));
-        const QString last = scalarText(db(), QStringLiteral("SELECT max(CourseCode) FROM dbo.TrainingCourse"), {});
-        const QString first = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        const QString last =
+            scalarText(db(), QStringLiteral("SELECT max(CourseCode) FROM dbo.TrainingCourse"), {});
+        const QString first =
+            scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
         pickers->text = first;
         page->pageButton(RecordPage::PageButton::List)->trigger();
         QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), first);
@@ -190,31 +196,61 @@ private slots:
     void addingATraineeCopiesDepartmentAndPosition() {
         RecordPage* page = open(QStringLiteral("EventPage"));
         const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
-        const QString employee = scalarText(db(), QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee WHERE DepartmentCode IS NOT NULL AND CurrentPositionID IS NOT NULL"), {});
+        const QString employee =
+            scalarText(db(),
+                       QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee WHERE DepartmentCode IS NOT "
+                                      "NULL AND CurrentPositionID IS NOT NULL"),
+                       {});
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
         pickers->text = employee;
         button(page, QStringLiteral("TraineesAddButton"))->click();
         QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
-        QCOMPARE(scalarText(db(), QStringLiteral("SELECT t.DepartmentCode FROM dbo.TrainingEventTrainee t WHERE t.EventNo = ? AND t.Trainee = ?"), {eventNo, employee}),
-                 scalarText(db(), QStringLiteral("SELECT DepartmentCode FROM dbo.Employee WHERE EmployeeNo = ?"), {employee}));
-        QCOMPARE(scalarText(db(), QStringLiteral("SELECT t.PositionID FROM dbo.TrainingEventTrainee t WHERE t.EventNo = ? AND t.Trainee = ?"), {eventNo, employee}),
-                 scalarText(db(), QStringLiteral("SELECT CurrentPositionID FROM dbo.Employee WHERE EmployeeNo = ?"), {employee}));
+        QCOMPARE(scalarText(db(),
+                            QStringLiteral("SELECT t.DepartmentCode FROM dbo.TrainingEventTrainee t WHERE "
+                                           "t.EventNo = ? AND t.Trainee = ?"),
+                            {eventNo, employee}),
+                 scalarText(db(),
+                            QStringLiteral("SELECT DepartmentCode FROM dbo.Employee WHERE EmployeeNo = ?"),
+                            {employee}));
+        QCOMPARE(scalarText(db(),
+                            QStringLiteral("SELECT t.PositionID FROM dbo.TrainingEventTrainee t WHERE "
+                                           "t.EventNo = ? AND t.Trainee = ?"),
+                            {eventNo, employee}),
+                 scalarText(db(),
+                            QStringLiteral("SELECT CurrentPositionID FROM dbo.Employee WHERE EmployeeNo = ?"),
+                            {employee}));
         // An employee who is gone gets a row without department and position.
         pickers->text = QStringLiteral("GONE-1");
         button(page, QStringLiteral("TraineesAddButton"))->click();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = 'GONE-1' AND DepartmentCode IS NULL AND PositionID IS NULL"), {eventNo}).toInt(), 1);
+        QCOMPARE(Sql::scalar(
+                     db(),
+                     QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND "
+                                    "Trainee = 'GONE-1' AND DepartmentCode IS NULL AND PositionID IS NULL"),
+                     {eventNo})
+                     .toInt(),
+                 1);
     }
 
     void traineesAreAddedAsPickedWithoutChecks() {
         RecordPage* page = open(QStringLiteral("EventPage"));
         const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
         const auto rows = [&](const char* condition) {
-            return Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND %1").arg(QLatin1String(condition)),
-                               {eventNo}).toInt();
+            return Sql::scalar(db(),
+                               QStringLiteral(
+                                   "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND %1")
+                                   .arg(QLatin1String(condition)),
+                               {eventNo})
+                .toInt();
         };
-        const QString employee = scalarText(db(), QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee"), {});
-        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
-                                       {eventNo, employee}).toInt();
+        const QString employee =
+            scalarText(db(), QStringLiteral("SELECT min(EmployeeNo) FROM dbo.Employee"), {});
+        const int before =
+            Sql::scalar(
+                db(),
+                QStringLiteral(
+                    "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                {eventNo, employee})
+                .toInt();
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
         // Closed without a choice: the database takes a row without an employee here.
         pickers->text.clear();
@@ -224,20 +260,26 @@ private slots:
         pickers->text = employee;
         button(page, QStringLiteral("TraineesAddButton"))->click();
         button(page, QStringLiteral("TraineesAddButton"))->click();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
-                             {eventNo, employee}).toInt(),
+        QCOMPARE(Sql::scalar(
+                     db(),
+                     QStringLiteral(
+                         "SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                     {eventNo, employee})
+                     .toInt(),
                  2 + before);
     }
 
     void positionHistoryRowIsLeftOpen() {
         RecordPage* page = open(QStringLiteral("EmployeePage"));
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
-        const int position = Sql::scalar(db(), QStringLiteral("SELECT max(ID) FROM dbo.EmployeePositionTree")).toInt();
+        const int position =
+            Sql::scalar(db(), QStringLiteral("SELECT max(ID) FROM dbo.EmployeePositionTree")).toInt();
         pickers->number = position;
         button(page, QStringLiteral("PositionHistoryAddButton"))->click();
         QCOMPARE(module->EmployeePositionTable->state(), DataSet::State::Insert);
         QCOMPARE(module->EmployeePositionTable->value(QStringLiteral("PositionID")).toInt(), position);
-        QCOMPARE(module->EmployeePositionTable->text(QStringLiteral("EmployeeNo")), module->EmployeeTable->text(QStringLiteral("EmployeeNo")));
+        QCOMPARE(module->EmployeePositionTable->text(QStringLiteral("EmployeeNo")),
+                 module->EmployeeTable->text(QStringLiteral("EmployeeNo")));
     }
 
     void realLookupsServeTheButtons() {
@@ -267,36 +309,61 @@ private slots:
 
     void refusedTraineeAddLeavesNothing() {
         RecordPage* page = open(QStringLiteral("EventPage"), QStringLiteral("Update"));
-        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt();
+        const int before =
+            Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt();
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
         pickers->text = QStringLiteral("E0001");
         button(page, QStringLiteral("TraineesAddButton"))->click();
         QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: Access denied!")});
         QVERIFY(pickers->asked.isEmpty()); // refused before the list opens
         QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt(), before);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee")).toInt(),
+                 before);
     }
 
     void createResourcesCopiesTheCourseResources() {
         RecordPage* page = open(QStringLiteral("EventPage"));
         // An event whose course has resources.
-        const QString eventNo = scalarText(db(), QStringLiteral("SELECT min(e.EventNo) FROM dbo.TrainingEvent e JOIN dbo.TrainingCourseResource r ON r.CourseCode = e.CourseCode"), {});
+        const QString eventNo =
+            scalarText(db(),
+                       QStringLiteral("SELECT min(e.EventNo) FROM dbo.TrainingEvent e JOIN "
+                                      "dbo.TrainingCourseResource r ON r.CourseCode = e.CourseCode"),
+                       {});
         QVERIFY(module->EventTable->locate(eventNo));
         const QString course = module->EventTable->text(QStringLiteral("CourseCode"));
-        const int courseRows = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseResource WHERE CourseCode = ?"), {course}).toInt();
-        const int before = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt();
+        const int courseRows =
+            Sql::scalar(
+                db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseResource WHERE CourseCode = ?"),
+                {course})
+                .toInt();
+        const int before =
+            Sql::scalar(db(),
+                        QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"),
+                        {eventNo})
+                .toInt();
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
         button(page, QStringLiteral("CreateResourcesButton"))->click();
         QCOMPARE(module->CourseTable->text(QStringLiteral("CourseCode")), course);
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt(),
+        QCOMPARE(Sql::scalar(
+                     db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"),
+                     {eventNo})
+                     .toInt(),
                  before + courseRows);
         // Twice adds every course resource again: nothing here checks what the event has.
         button(page, QStringLiteral("CreateResourcesButton"))->click();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"), {eventNo}).toInt(),
+        QCOMPARE(Sql::scalar(
+                     db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource WHERE EventNo = ?"),
+                     {eventNo})
+                     .toInt(),
                  before + 2 * courseRows);
         // Each copy costs what its resource costs.
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource er JOIN dbo.TrainingResource r ON r.ResourceCode = er.ResourceCode "
-                                                  "WHERE er.EventNo = ? AND er.Cost = r.Cost"), {eventNo}).toInt() >= courseRows, true);
+        QCOMPARE(Sql::scalar(db(),
+                             QStringLiteral("SELECT count(*) FROM dbo.TrainingEventResource er JOIN "
+                                            "dbo.TrainingResource r ON r.ResourceCode = er.ResourceCode "
+                                            "WHERE er.EventNo = ? AND er.Cost = r.Cost"),
+                             {eventNo})
+                         .toInt() >= courseRows,
+                 true);
         // The course is current on its panel, but the events stay in front.
         QCoreApplication::processEvents();
         QVERIFY(!window->dock(TMainForm::Panel::TrainingEvents)->visibleRegion().isEmpty());
@@ -320,8 +387,13 @@ private slots:
         page->setAppointmentOpener(&opener);
         page->setAppointmentFolder(folder.path());
         const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
-        const int withAddress = Sql::scalar(db(), QStringLiteral("SELECT count(DISTINCT lower(e.EMail)) FROM dbo.TrainingEventTrainee t JOIN dbo.Employee e "
-                                                                 "ON e.EmployeeNo = t.Trainee WHERE t.EventNo = ? AND e.EMail <> ''"), {eventNo}).toInt();
+        const int withAddress =
+            Sql::scalar(db(),
+                        QStringLiteral("SELECT count(DISTINCT lower(e.EMail)) FROM dbo.TrainingEventTrainee "
+                                       "t JOIN dbo.Employee e "
+                                       "ON e.EmployeeNo = t.Trainee WHERE t.EventNo = ? AND e.EMail <> ''"),
+                        {eventNo})
+                .toInt();
         QVERIFY(withAddress > 0);
         button<QPushButton>(page, QStringLiteral("CreateAppointmentButton"))->click();
         PersonalSettings::setPath({});
@@ -347,7 +419,8 @@ private slots:
     }
 
     void passwordBoxStoresAHashAndNeverShowsTheStoredOne() {
-        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')")
+                           .arg(conn->dialect().table("User")));
         open(QStringLiteral("UsersPage"));
         TUsersPage* users = window->usersPage();
         QVERIFY(module->AuthorityTable->locate(QStringLiteral("Zed")));
@@ -355,28 +428,41 @@ private slots:
         QTest::keyClicks(users->passwordBox(), QStringLiteral("N3w'pw"));
         QCOMPARE(module->AuthorityTable->state(), DataSet::State::Edit);
         users->toolbar()->action(RecordToolbar::Post)->trigger();
-        const QString stored = scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {});
+        const QString stored = scalarText(db(),
+                                          QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'")
+                                              .arg(conn->dialect().table("User")),
+                                          {});
         QVERIFY(PasswordHasher::isHashed(stored));
         QVERIFY(PasswordHasher::matches(stored, QStringLiteral("N3w'pw")));
         QVERIFY(users->passwordBox()->text().isEmpty());
         // Stored without typing a password: the stored one stays.
         users->toolbar()->action(RecordToolbar::Edit)->trigger();
         users->toolbar()->action(RecordToolbar::Post)->trigger();
-        QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}), stored);
+        QCOMPARE(scalarText(db(),
+                            QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'")
+                                .arg(conn->dialect().table("User")),
+                            {}),
+                 stored);
     }
 
     void passwordBoxSaysWhyAnOlderDatabaseCannotStoreIt() {
-        recreateWithNarrowColumn(db(), conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"), 10);
-        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')").arg(conn->dialect().table("User")));
+        recreateWithNarrowColumn(db(), conn->dialect(), QStringLiteral("User"), QStringLiteral("Password"),
+                                 10);
+        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName, Password) VALUES ('Zed', 'old')")
+                           .arg(conn->dialect().table("User")));
         open(QStringLiteral("UsersPage"));
         TUsersPage* users = window->usersPage();
         QVERIFY(module->AuthorityTable->locate(QStringLiteral("Zed")));
         QTest::keyClicks(users->passwordBox(), QStringLiteral("N3w"));
         QCOMPARE(prompt.shown.size(), 3); // at every keystroke, since nothing is kept
-        QVERIFY(prompt.shown.first().startsWith(QStringLiteral("warning: This database keeps only 10 characters of a password")));
+        QVERIFY(prompt.shown.first().startsWith(
+            QStringLiteral("warning: This database keeps only 10 characters of a password")));
         QVERIFY(users->passwordBox()->text().isEmpty());
         QCOMPARE(module->AuthorityTable->state(), DataSet::State::Browse);
-        QCOMPARE(scalarText(db(), QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'").arg(conn->dialect().table("User")), {}),
+        QCOMPARE(scalarText(db(),
+                            QStringLiteral("SELECT Password FROM %1 WHERE UserName = 'Zed'")
+                                .arg(conn->dialect().table("User")),
+                            {}),
                  QStringLiteral("old"));
     }
 
@@ -384,11 +470,18 @@ private slots:
         RecordPage* page = open(QStringLiteral("PositionPage"));
         page->toolbar()->action(RecordToolbar::Insert)->trigger();
         module->PositionsTable->setValue(QStringLiteral("PositionName"), QStringLiteral("Night Nurse"));
-        pickers->text = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        pickers->text =
+            scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
         button(page, QStringLiteral("RequirementsAddButton"))->click();
         const int id = module->PositionsTable->value(QStringLiteral("ID")).toInt();
         QVERIFY(id > 0); // the position was stored first and has its number
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingPositionTrainingRequirements WHERE ID = ?"), {id}).toInt(), 1);
+        QCOMPARE(
+            Sql::scalar(
+                db(),
+                QStringLiteral("SELECT count(*) FROM dbo.TrainingPositionTrainingRequirements WHERE ID = ?"),
+                {id})
+                .toInt(),
+            1);
     }
 
     void aHalfTypedCellIsStoredByPost() {
@@ -400,17 +493,24 @@ private slots:
         const QModelIndex cell = grid->model()->index(0, 1);
         grid->setCurrentIndex(cell);
         grid->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell) ? grid->indexWidget(cell) : QApplication::focusWidget());
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell) ? grid->indexWidget(cell)
+                                                                        : QApplication::focusWidget());
         QVERIFY(editor);
         editor->setText(QLocale().toString(64.0));
         page->toolbar()->action(RecordToolbar::Post)->trigger();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
-                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
-                 64.0);
+        QCOMPARE(
+            Sql::scalar(db(),
+                        QStringLiteral(
+                            "SELECT Score1 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                        {module->EventTable->value(QStringLiteral("EventNo")), trainee})
+                .toDouble(),
+            64.0);
     }
 
     void rightsRowsAreAddedAndRemovedOnTheUsersPage() {
-        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
+        Sql::run(
+            db(),
+            QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
         open(QStringLiteral("UsersPage"));
         TUsersPage* users = window->usersPage();
         DataSet& rights = *module->TMAuthorityDetailTable;
@@ -433,16 +533,23 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("grid");
         QTest::addColumn<bool>("asks"); // the data layer asks before a row goes
-        QTest::newRow("rights") << "UsersPage" << "RightsGrid" << false;
-        QTest::newRow("trainees") << "EventPage" << "TraineesGrid" << true;
-        QTest::newRow("course resources") << "CoursePage" << "ResourcesGrid" << true;
+        QTest::newRow("rights") << "UsersPage"
+                                << "RightsGrid" << false;
+        QTest::newRow("trainees") << "EventPage"
+                                  << "TraineesGrid" << true;
+        QTest::newRow("course resources") << "CoursePage"
+                                          << "ResourcesGrid" << true;
     }
     void detailGridsKeepTheirOwnKeys() {
         QFETCH(QString, page);
         QFETCH(QString, grid);
         QFETCH(bool, asks);
-        Sql::run(db(), QStringLiteral("DELETE FROM %1 WHERE UserName = 'Robin'").arg(conn->dialect().table("User")));
-        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
+        Sql::run(
+            db(),
+            QStringLiteral("DELETE FROM %1 WHERE UserName = 'Robin'").arg(conn->dialect().table("User")));
+        Sql::run(
+            db(),
+            QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
         RecordPage* recordPage = open(page);
         auto* view = recordPage->findChild<DataGrid*>(grid);
         QVERIFY(view);
@@ -511,15 +618,21 @@ private slots:
     }
 
     void aTypedLevelIsStored() {
-        Sql::run(db(), QStringLiteral("DELETE FROM %1 WHERE UserName = 'Robin'").arg(conn->dialect().table("User")));
+        Sql::run(
+            db(),
+            QStringLiteral("DELETE FROM %1 WHERE UserName = 'Robin'").arg(conn->dialect().table("User")));
         Sql::run(db(), QStringLiteral("DELETE FROM dbo.TrainingAuthority WHERE UserName = 'Robin'"));
-        Sql::run(db(), QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
+        Sql::run(
+            db(),
+            QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Robin')").arg(conn->dialect().table("User")));
         open(QStringLiteral("UsersPage"));
         TUsersPage* users = window->usersPage();
         QVERIFY(module->AuthorityTable->locate(QStringLiteral("Robin")));
         DataGrid* grid = users->rightsGrid();
         const auto levelOf = [&](const QString& screen) {
-            return scalarText(db(), QStringLiteral("SELECT Authority FROM dbo.TrainingAuthority WHERE UserName = 'Robin' AND ScreenName = ?"),
+            return scalarText(db(),
+                              QStringLiteral("SELECT Authority FROM dbo.TrainingAuthority WHERE UserName = "
+                                             "'Robin' AND ScreenName = ?"),
                               {screen});
         };
         const auto typeLevel = [&](const QString& level) {
@@ -560,8 +673,11 @@ private slots:
         QCoreApplication::processEvents();
         QTest::keyClicks(panels->textBox(1), QStringLiteral("!"));
         QCoreApplication::processEvents();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseActionSteps WHERE CourseCode = ? AND ActionSteps = ?"),
-                             {course, first + QStringLiteral(" (revised)")}).toInt(),
+        QCOMPARE(Sql::scalar(db(),
+                             QStringLiteral("SELECT count(*) FROM dbo.TrainingCourseActionSteps WHERE "
+                                            "CourseCode = ? AND ActionSteps = ?"),
+                             {course, first + QStringLiteral(" (revised)")})
+                     .toInt(),
                  1);
 
         // A new step gets a panel of its own and is stored with the course.
@@ -573,9 +689,14 @@ private slots:
         QTest::keyClicks(panels->numberBox(last), QStringLiteral("99"));
         QTest::keyClicks(panels->textBox(last), QStringLiteral("Hand out certificates"));
         page->toolbar()->action(RecordToolbar::Post)->trigger();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT ActionSteps FROM dbo.TrainingCourseActionSteps WHERE CourseCode = ? AND No = 99"),
-                             {course}).toString(),
-                 QStringLiteral("Hand out certificates"));
+        QCOMPARE(
+            Sql::scalar(
+                db(),
+                QStringLiteral(
+                    "SELECT ActionSteps FROM dbo.TrainingCourseActionSteps WHERE CourseCode = ? AND No = 99"),
+                {course})
+                .toString(),
+            QStringLiteral("Hand out certificates"));
     }
 
     void gridEditsSurviveButtonsAndKeepTheirColumn() {
@@ -597,9 +718,13 @@ private slots:
         editor->setText(QLocale().toString(72.0));
         pickers->text = QStringLiteral("GONE-2");
         button(page, QStringLiteral("TraineesAddButton"))->click();
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT Score3 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
-                             {module->EventTable->value(QStringLiteral("EventNo")), trainee}).toDouble(),
-                 72.0);
+        QCOMPARE(
+            Sql::scalar(db(),
+                        QStringLiteral(
+                            "SELECT Score3 FROM dbo.TrainingEventTrainee WHERE EventNo = ? AND Trainee = ?"),
+                        {module->EventTable->value(QStringLiteral("EventNo")), trainee})
+                .toDouble(),
+            72.0);
     }
 
     void clickingIntoAStepMakesItCurrent() {
@@ -619,7 +744,8 @@ private slots:
         QToolButton* add = button(page, QStringLiteral("RequirementsAddButton"));
         QVERIFY(add->isEnabled());
         const int before = module->TrainingRequirementsTable->rowCount();
-        pickers->text = scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
+        pickers->text =
+            scalarText(db(), QStringLiteral("SELECT min(CourseCode) FROM dbo.TrainingCourse"), {});
         add->click();
         QCOMPARE(module->TrainingRequirementsTable->rowCount(), before + 1);
         QVERIFY(!add->isEnabled());

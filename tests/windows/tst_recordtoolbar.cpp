@@ -19,9 +19,12 @@ class TestRecordToolbar : public QObject {
 
     std::unique_ptr<DataSet> departments(int rows) {
         for (int i = 1; i <= rows; ++i)
-            Sql::run(conn->database(), QStringLiteral("INSERT INTO dbo.Department (DepartmentNo, DepartmentName) VALUES (?, ?)"),
-                     {QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Dept %1").arg(i)});
-        auto set = std::make_unique<DataSet>(QStringLiteral("DepartmentTable"), TableCatalogue::get(QStringLiteral("Department")),
+            Sql::run(
+                conn->database(),
+                QStringLiteral("INSERT INTO dbo.Department (DepartmentNo, DepartmentName) VALUES (?, ?)"),
+                {QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Dept %1").arg(i)});
+        auto set = std::make_unique<DataSet>(QStringLiteral("DepartmentTable"),
+                                             TableCatalogue::get(QStringLiteral("Department")),
                                              conn->database(), conn->dialect());
         set->setPrompt(&prompt);
         set->open();
@@ -32,7 +35,8 @@ class TestRecordToolbar : public QObject {
     static QString ways(const RecordToolbar& bar) {
         const bool back = bar.action(RecordToolbar::First)->isEnabled();
         const bool on = bar.action(RecordToolbar::Next)->isEnabled();
-        if (back != bar.action(RecordToolbar::Prior)->isEnabled() || on != bar.action(RecordToolbar::Last)->isEnabled())
+        if (back != bar.action(RecordToolbar::Prior)->isEnabled() ||
+            on != bar.action(RecordToolbar::Last)->isEnabled())
             return QStringLiteral("unpaired");
         return QStringLiteral("%1%2").arg(back ? "back" : "-", on ? "+on" : "+-");
     }
@@ -65,7 +69,8 @@ private slots:
         for (int i = 2; i < rows; ++i)
             bar.action(RecordToolbar::Next)->trigger();
         // On the last row at once, not one press later.
-        QCOMPARE(set->text(QStringLiteral("DepartmentNo")), QStringLiteral("D%1").arg(rows, 3, 10, QLatin1Char('0')));
+        QCOMPARE(set->text(QStringLiteral("DepartmentNo")),
+                 QStringLiteral("D%1").arg(rows, 3, 10, QLatin1Char('0')));
         QCOMPARE(ways(bar), QStringLiteral("back+-"));
         for (int i = 1; i < rows; ++i)
             bar.action(RecordToolbar::Prior)->trigger();
@@ -92,7 +97,10 @@ private slots:
         bar.action(RecordToolbar::Next)->trigger();
         QCOMPARE(set->state(), DataSet::State::Browse);
         QCOMPARE(set->text(QStringLiteral("DepartmentNo")), QStringLiteral("D002"));
-        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT DepartmentName FROM dbo.Department WHERE DepartmentNo = 'D001'")).toString(),
+        QCOMPARE(Sql::scalar(
+                     conn->database(),
+                     QStringLiteral("SELECT DepartmentName FROM dbo.Department WHERE DepartmentNo = 'D001'"))
+                     .toString(),
                  QStringLiteral("Renamed"));
 
         // A new record can leave either way once stored.
@@ -101,7 +109,8 @@ private slots:
         set->setValue(QStringLiteral("DepartmentNo"), QStringLiteral("D000"));
         bar.action(RecordToolbar::Last)->trigger();
         QCOMPARE(set->state(), DataSet::State::Browse);
-        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.Department")).toInt(), 4);
+        QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.Department")).toInt(),
+                 4);
     }
 };
 

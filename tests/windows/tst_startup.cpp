@@ -6,13 +6,13 @@
 #include "domain/FirstAdministrator.h"
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
-#include "windows/TCheckDBConnection.h"
-#include "windows/TFirstAdminDialog.h"
-#include "windows/TSplashForm.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "widgets/DesktopAlert.h"
+#include "windows/TCheckDBConnection.h"
+#include "windows/TFirstAdminDialog.h"
+#include "windows/TSplashForm.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -117,7 +117,8 @@ private slots:
         TSplashForm splash(testDb.settingsPath());
         QVERIFY(splash.FormCreate());
         auto conn = testDb.connect(QStringLiteral("check"));
-        QVERIFY(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.Employee")).toInt() > 0);
+        QVERIFY(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.Employee")).toInt() >
+                0);
         QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.User")).toInt(), 1);
     }
 
@@ -171,7 +172,8 @@ private slots:
         const auto modal7 = whenModal<TCheckDBConnection>([&](TCheckDBConnection* dialog) {
             title = dialog->windowTitle();
             advice = dialog->adviceBox()->toPlainText();
-            closeHadFocus = dialog->focusWidget() == dialog->closeButton(); // the focus while the dialog is active
+            closeHadFocus =
+                dialog->focusWidget() == dialog->closeButton(); // the focus while the dialog is active
             shots.take(dialog, QStringLiteral("repair-dialog"));
             dialog->closeButton()->click();
         });
@@ -195,7 +197,8 @@ private slots:
         DesktopAlert* alert = splash.desktopAlert();
         QVERIFY(alert->isShowing());
         QWidget* first = alert->window();
-        QCOMPARE(first->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Login Error"));
+        QCOMPARE(first->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
+                 QStringLiteral("Login Error"));
         QCOMPARE(first->findChild<QLabel*>(QStringLiteral("messageLabel"))->text(),
                  QStringLiteral("User name or password is not valid !"));
         QVERIFY(splash.isVisible());

@@ -1,4 +1,4 @@
 #pragma once
 // Wrong way: the engine reaches up into a window.
-#include "windows/Page.h"
 #include "Row.h"
+#include "windows/Page.h"
