@@ -780,19 +780,17 @@ void DataSet::updateRow() {
     }
     if (changed.empty())
         return;
-    const BoundStatement statement =
-        RowStatements(table_, dialect_).update(changed, values, columns_, rows_[current_].originals);
-    QSqlQuery query = Sql::prepare(db_, statement.text);
-    for (const QVariant& v : statement.values)
-        query.addBindValue(v);
-    Sql::exec(query);
-    if (query.numRowsAffected() == 0)
-        throw DatabaseError(concurrencyText());
+    runOnStoredRow(
+        RowStatements(table_, dialect_).update(changed, values, columns_, rows_[current_].originals));
 }
 
 void DataSet::deleteRow() {
-    const BoundStatement statement =
-        RowStatements(table_, dialect_).remove(columns_, rows_[current_].originals);
+    runOnStoredRow(RowStatements(table_, dialect_).remove(columns_, rows_[current_].originals));
+}
+
+// Runs an update or delete that names the row as it was read: no row affected means another
+// workstation changed or removed it meanwhile.
+void DataSet::runOnStoredRow(const BoundStatement& statement) {
     QSqlQuery query = Sql::prepare(db_, statement.text);
     for (const QVariant& v : statement.values)
         query.addBindValue(v);

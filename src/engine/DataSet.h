@@ -11,6 +11,7 @@
 #include <vector>
 
 class LookupTable;
+struct BoundStatement;
 class UserPrompt;
 
 // A named, ordered view of one table with a current row and a state, the way the screens
@@ -57,6 +58,7 @@ public:
     void setRequired(const QStringList& columns); // columns a post refuses to leave empty
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     void setPrompt(UserPrompt* prompt) { prompt_ = prompt; }
+    UserPrompt* prompt() const { return prompt_; }
     void addRule(RulePoint point, Rule rule);
     // Statements that must succeed together with this row's delete, in one transaction.
     void addDeleteStep(Rule step);
@@ -190,6 +192,7 @@ private:
     QVariant insertRow(); // the identity the database assigned, if any
     void updateRow();
     void deleteRow();
+    void runOnStoredRow(const BoundStatement& statement);
     void afterWrite(const QVariant& identity);
 
     QString name_;

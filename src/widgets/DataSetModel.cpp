@@ -3,9 +3,9 @@
 #include "engine/DataSet.h"
 #include "engine/UnknownColumn.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/PromptFor.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 DataSetModel::DataSetModel(DataSet* dataSet, std::vector<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet), columns_(std::move(columns)) {
@@ -151,8 +151,7 @@ bool DataSetModel::write(int row, int column, const QVariant& value) {
         QString hint;
         stored = FieldFormat::fromText(c.kind, value.toString(), &ok, &hint);
         if (!ok) {
-            QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                                 QStringLiteral("%1: %2").arg(c.caption.trimmed(), hint));
+            promptFor(dataSet_).warning(QStringLiteral("%1: %2").arg(c.caption.trimmed(), hint));
             return false;
         }
     }

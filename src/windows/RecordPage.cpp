@@ -1,5 +1,7 @@
 #include "windows/RecordPage.h"
 
+#include "widgets/PromptFor.h"
+
 #include "engine/Abort.h"
 #include "engine/DataSet.h"
 #include "lookups/Pickers.h"
@@ -13,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -231,17 +232,15 @@ void RecordPage::setEditingButtonsEnabled(bool enabled) {
 }
 
 void RecordPage::comesLater(QAbstractButton* button, const QString& what) {
-    connect(button, &QAbstractButton::clicked, this, [this, what] {
-        QMessageBox::information(this, QApplication::applicationDisplayName(),
-                                 QStringLiteral("%1 comes in a later version of Skillory.").arg(what));
-    });
+    connect(button, &QAbstractButton::clicked, this, [this, what] { tellComesLater(what); });
 }
 
 void RecordPage::comesLater(QAction* action, const QString& what) {
-    connect(action, &QAction::triggered, this, [this, what] {
-        QMessageBox::information(this, QApplication::applicationDisplayName(),
-                                 QStringLiteral("%1 comes in a later version of Skillory.").arg(what));
-    });
+    connect(action, &QAction::triggered, this, [this, what] { tellComesLater(what); });
+}
+
+void RecordPage::tellComesLater(const QString& what) {
+    promptFor(dataSet()).message(QStringLiteral("%1 comes in a later version of Skillory.").arg(what));
 }
 
 void RecordPage::addPageButtons(const QList<PageButton>& buttons) {
@@ -297,9 +296,8 @@ bool RecordPage::commitFields() {
             continue;
         const QString base = b->editor()->objectName().chopped(4); // "...Edit"
         const auto* label = findChild<QLabel*>(base + QStringLiteral("Label"));
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             QStringLiteral("\"%1\" does not hold a valid value. %2")
-                                 .arg(label ? label->text() : base, b->hint()));
+        promptFor(dataSet()).warning(QStringLiteral("\"%1\" does not hold a valid value. %2")
+                                         .arg(label ? label->text() : base, b->hint()));
         b->editor()->setFocus();
         return false;
     }

@@ -123,6 +123,7 @@ protected:
     static void takeOver(QAbstractButton* button);
 
 private:
+    void tellComesLater(const QString& what);
     QWidget* makeEditor(const Field& field, QWidget* parent);
     // Places a detail list with its buttons (extra ones first, then add and remove).
     void addDetailList(QWidget* container, const QString& name, QWidget* list,

@@ -2,10 +2,10 @@
 
 #include "engine/DataSet.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/PromptFor.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QStyle>
 
 namespace {
@@ -113,11 +113,9 @@ void RecordToolbar::trigger(Action which) {
         return;
     // Refresh shows what is stored; typed changes go only when the user says so.
     if (which == Refresh && dataSet_->isEditing() && dataSet_->isModified() &&
-        QMessageBox::question(
-            parentWidget(), QApplication::applicationDisplayName(),
-            QStringLiteral("Refresh drops the changes you typed into this record and shows it as "
-                           "stored. Drop them?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        !promptFor(dataSet_).confirm(
+            QStringLiteral("Refresh drops the changes you typed into this record and "
+                           "shows it as stored. Drop them?")))
         return;
     DataSet& d = *dataSet_;
     ActionGuard::run(parentWidget(), [&] {

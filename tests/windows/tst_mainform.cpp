@@ -418,16 +418,33 @@ private slots:
         RecordPage* page = form.recordPage(QStringLiteral("EventPage"));
         const QString stored = module->EventTable->text(QStringLiteral("EventTitle"));
         module->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Typed, not stored"));
-        bool asked = false;
-        const auto modal1 = whenModal<QMessageBox>([&](QMessageBox* box) {
-            asked = true;
-            box->button(drop ? QMessageBox::Yes : QMessageBox::No)->click();
-        });
+        prompt.answers = {drop};
         page->toolbar()->action(RecordToolbar::Refresh)->trigger();
-        QVERIFY(asked);
+        QCOMPARE(prompt.shown,
+                 QStringList{QStringLiteral("confirm: Refresh drops the changes you typed into this "
+                                            "record and shows it as stored. Drop them?")});
         QCOMPARE(module->EventTable->text(QStringLiteral("EventTitle")),
                  drop ? stored : QStringLiteral("Typed, not stored"));
         QCOMPARE(module->EventTable->isEditing(), !drop);
+    }
+
+    // Buttons whose work comes later say so, and nothing else happens.
+    void laterButtonsSaySo_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("print a request") << "RequestPage" << int(RecordPage::PageButton::Print)
+                                         << "The printed report comes in a later version of Skillory.";
+        QTest::newRow("import employees") << "EmployeePage" << int(RecordPage::PageButton::Import)
+                                          << "Importing employees comes in a later version of Skillory.";
+    }
+    void laterButtonsSaySo() {
+        QFETCH(QString, page);
+        QFETCH(int, button);
+        QFETCH(QString, told);
+        open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        window->recordPage(page)->pageButton(RecordPage::PageButton(button))->trigger();
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: ") + told});
     }
 
     void overdueEventsAreDelayedWhenTheWindowShows() {
