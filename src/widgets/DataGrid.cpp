@@ -127,8 +127,17 @@ bool DataGrid::event(QEvent* event) {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+    const ListKey key = listKey(event);
+    if (key == ListKey::None) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    act(key);
+}
+
+void DataGrid::act(ListKey key) {
     DataSet* dataSet = model_->dataSet();
-    switch (listKey(event)) {
+    switch (key) {
     case ListKey::Add:
         ActionGuard::run(this, [dataSet] {
             if (DataSet* master = dataSet->master()) {
@@ -145,9 +154,42 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
         ActionGuard::run(this, [dataSet] { dataSet->remove(); });
         return;
     case ListKey::None:
-        break;
+        return;
     }
-    QTableView::keyPressEvent(event);
+}
+
+DataGrid::ListKey DataGrid::editorListKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier)
+        return ListKey::Add;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier)
+        return ListKey::Remove;
+    return ListKey::None;
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The cell editor (and whatever it is made of, a drop-down's line edit) would let these
+    // keys through to the page's shortcuts: a new record, or the whole record deleted.
+    if (QWidget* editor = indexWidget(index)) {
+        editor->installEventFilter(this);
+        for (QWidget* part : editor->findChildren<QWidget*>())
+            part->installEventFilter(this);
+    }
+    return true;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return QTableView::eventFilter(watched, event);
+    const ListKey key = editorListKey(static_cast<QKeyEvent*>(event));
+    if (key == ListKey::None)
+        return QTableView::eventFilter(watched, event);
+    event->accept();
+    if (event->type() == QEvent::KeyPress && commitEditor())
+        act(key); // what was typed is stored first; a refused value stays in its cell
+    return true;
 }
 
 bool DataGrid::commitEditor() {
@@ -156,10 +198,10 @@ bool DataGrid::commitEditor() {
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
         return true;
-    const QVariant before = currentIndex().data(Qt::EditRole);
+    const int refusalsBefore = model_->refusals();
     commitData(editor);
     // A refused value leaves the cell as it was: the action that asked must not go on.
-    const bool taken = model_->dataSet()->isEditing() || currentIndex().data(Qt::EditRole) != before;
+    const bool taken = model_->refusals() == refusalsBefore;
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     return taken;
 }

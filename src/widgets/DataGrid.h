@@ -40,6 +40,7 @@ class DataGrid : public QTableView {
 public:
     DataGrid(DataSetModel* model, QWidget* parent = nullptr);
     DataSetModel* dataModel() const { return model_; }
+    using QTableView::edit;
     // A drop-down for a column; open: a typed text is taken as well.
     void setChoices(int column, ChoiceLoader loader, bool open = false);
     // Hands a cell still being typed into to the data layer, as Enter would.
@@ -48,10 +49,15 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class ListKey { None, Add, Remove };
     ListKey listKey(const QKeyEvent* event) const;
+    // Insert and Ctrl+Delete while a cell is being typed into: the grid's too, never the page's.
+    static ListKey editorListKey(const QKeyEvent* event);
+    void act(ListKey key);
     void followDataSet();
 
     DataSetModel* model_;

@@ -151,6 +151,7 @@ bool DataSetModel::write(int row, int column, const QVariant& value) {
         QString hint;
         stored = FieldFormat::fromText(c.kind, value.toString(), &ok, &hint);
         if (!ok) {
+            ++refusals_;
             promptFor(dataSet_).warning(QStringLiteral("%1: %2").arg(c.caption.trimmed(), hint));
             return false;
         }
@@ -162,5 +163,7 @@ bool DataSetModel::write(int row, int column, const QVariant& value) {
         dataSet_->setValue(c.stored, stored);
         written = true;
     });
+    if (!written)
+        ++refusals_;
     return written;
 }

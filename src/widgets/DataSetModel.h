@@ -39,6 +39,8 @@ public:
     // True while rows the data set changed are passed on: a view's current cell then moves
     // by itself and must not move the data set.
     bool isChanging() const { return changing_; }
+    // How many typed values the data layer (or the value check) has refused so far.
+    int refusals() const { return refusals_; }
 
 private:
     QVariant valueAt(int row, const QString& column) const;
@@ -55,4 +57,5 @@ private:
 
     QPointer<DataSet> dataSet_;
     std::vector<Column> columns_;
+    int refusals_ = 0;
 };

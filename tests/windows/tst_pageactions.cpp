@@ -108,6 +108,23 @@ class TestPageActions : public QObject {
         return window->recordPage(page);
     }
 
+    // The grid in front, in the active window, with the focus: where a person's keys go.
+    bool bringToFront(DataGrid* view) {
+        for (QWidget* w = view; w; w = w->parentWidget()) {
+            if (auto* dock = qobject_cast<QDockWidget*>(w))
+                dock->raise();
+            if (auto* tabs = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(view))
+                        tabs->setCurrentIndex(i);
+        }
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()) || !view->isVisible())
+            return false;
+        view->setFocus();
+        return true;
+    }
+
     template <typename T = QToolButton> T* button(RecordPage* page, const QString& name) {
         T* found = page->findChild<T*>(name);
         if (!found)
@@ -528,6 +545,52 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
     }
 
+    // While a cell is being typed into, Insert and Ctrl+Delete still belong to the grid: the
+    // page's shortcuts would start a new event, or delete the event with all its trainees.
+    void keysInAnOpenCellStayWithTheGrid_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Insert in a score") << 1 << int(Qt::Key_Insert) << int(Qt::NoModifier);
+        QTest::newRow("Insert in a drop-down") << 0 << int(Qt::Key_Insert) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Delete in a score") << 1 << int(Qt::Key_Delete) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Delete in a drop-down") << 0 << int(Qt::Key_Delete) << int(Qt::ControlModifier);
+    }
+    void keysInAnOpenCellStayWithTheGrid() {
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        RecordPage* page = open(QStringLiteral("EventPage"));
+        auto* view = page->findChild<DataGrid*>(QStringLiteral("TraineesGrid"));
+        DataSet& events = *module->EventTable;
+        DataSet& trainees = *module->EventTraineeTable;
+        for (events.first(); trainees.rowCount() < 2 && !events.eof();)
+            events.next();
+        QVERIFY(trainees.rowCount() >= 2);
+        const QVariant eventNo = events.value(QStringLiteral("EventNo"));
+        const int eventCount = events.recordCount();
+        const int before = trainees.rowCount();
+        QVERIFY(bringToFront(view));
+        const QModelIndex cell = view->model()->index(0, column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != view && view->isAncestorOf(editor));
+
+        prompt.answers = {true}; // Yes to whatever is asked
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(events.state(), DataSet::State::Browse);
+        QCOMPARE(events.value(QStringLiteral("EventNo")), eventNo);
+        QCOMPARE(events.recordCount(), eventCount);
+        if (key == Qt::Key_Insert) {
+            QCOMPARE(trainees.state(), DataSet::State::Insert);
+            trainees.cancel();
+        } else {
+            trainees.refresh();
+            QCOMPARE(trainees.rowCount(), before - 1);
+        }
+    }
+
     // Keys pressed in a detail grid act on the grid's rows, never on the page's record.
     void detailGridsKeepTheirOwnKeys_data() {
         QTest::addColumn<QString>("page");
@@ -565,18 +628,7 @@ private slots:
         const int masters = master.recordCount();
         const int before = rows.rowCount();
 
-        for (QWidget* w = view; w; w = w->parentWidget()) { // the grid in front
-            if (auto* dock = qobject_cast<QDockWidget*>(w))
-                dock->raise();
-            if (auto* tabs = qobject_cast<QTabWidget*>(w))
-                for (int i = 0; i < tabs->count(); ++i)
-                    if (tabs->widget(i)->isAncestorOf(view))
-                        tabs->setCurrentIndex(i);
-        }
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QVERIFY(view->isVisible());
-        view->setFocus();
+        QVERIFY(bringToFront(view));
         view->setCurrentIndex(view->model()->index(0, 0));
         QCOMPARE(QApplication::focusWidget(), view);
 
