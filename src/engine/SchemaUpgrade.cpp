@@ -122,5 +122,16 @@ QString SchemaUpgrade::sqlServerBatch() {
                                dialect.typeName(column),
                                column.notNull ? QStringLiteral("NOT NULL") : QStringLiteral("NULL"));
     }
+    // The bookkeeping tables of later versions: the program's login may read and write but not
+    // create tables, so the script makes them while it has the rights.
+    for (const TableDef& table : TableCatalogue::tables()) {
+        if (!TableCatalogue::createdOnFirstUse(table.name))
+            continue;
+        QStringList create{SchemaInstaller::createTable(table, dialect) + QLatin1Char(';')};
+        for (const IndexDef& index : table.indexes)
+            create << SchemaInstaller::createIndex(table, index, dialect) + QLatin1Char(';');
+        statements << QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nBEGIN\n    %2\nEND;")
+                          .arg(table.name, create.join(QStringLiteral("\n    ")));
+    }
     return statements.join(QLatin1Char('\n'));
 }

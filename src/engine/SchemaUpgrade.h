@@ -29,8 +29,9 @@ public:
     // Throws DatabaseError when the database refuses; that column then stays as it was.
     static QStringList run(const QSqlDatabase& db, const SqlDialect& dialect);
 
-    // The same for SQL Server as one T-SQL batch that widens only what is narrower, for
-    // scripts run against databases the program cannot reach itself.
+    // The same for SQL Server as one T-SQL batch that widens only what is narrower and makes
+    // the tables of later versions that are missing, for scripts run against databases the
+    // program cannot reach itself.
     static QString sqlServerBatch();
 
 private:

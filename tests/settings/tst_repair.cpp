@@ -1,6 +1,8 @@
 // The SQL Server setup script and the tool that runs it.
 #include "settings/RepairToolRunner.h"
 #include "settings/SqlServerSetupScript.h"
+#include "engine/SqlDialect.h"
+#include "engine/TableCatalogue.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,12 +63,20 @@ private slots:
         }
         QCOMPARE(batches[13], QStringLiteral("USE [Document];"));
         // An older database holds ten characters of a password, too few for its hash.
-        QCOMPARE(
-            batches[14],
+        QVERIFY(batches[14].startsWith(
             QStringLiteral("IF EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = N'dbo'\n"
                            "           AND TABLE_NAME = N'User' AND COLUMN_NAME = N'Password'\n"
                            "           AND CHARACTER_MAXIMUM_LENGTH BETWEEN 1 AND 254)\n"
-                           "    ALTER TABLE dbo.[User] ALTER COLUMN [Password] nvarchar(255) NULL;"));
+                           "    ALTER TABLE dbo.[User] ALTER COLUMN [Password] nvarchar(255) NULL;\n")));
+        // The program's login cannot create tables: the script makes the later ones.
+        for (const TableDef& table : TableCatalogue::tables()) {
+            if (!TableCatalogue::createdOnFirstUse(table.name))
+                continue;
+            const QString create =
+                QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nBEGIN\n    CREATE TABLE %2 (\n")
+                    .arg(table.name, SqlDialect::of(Backend::SqlServer).table(table.name));
+            QVERIFY2(batches[14].contains(create), qPrintable(table.name));
+        }
         QVERIFY(batches[15].contains(QStringLiteral("CREATE LOGIN")));
         QVERIFY(batches[15].endsWith(QStringLiteral("SET AUTO_CLOSE OFF;")));
 
