@@ -52,7 +52,10 @@ QString RowStatements::rowCondition(const Columns& read, const QVariantList& ori
             continue;
         }
         int count = 0;
-        parts << dialect_.nullSafeEquals(dialect_.comparable(quoted, read[i]->type), count);
+        // Both sides in a comparable form: SQL Server binds a long text as ntext, which no
+        // text column compares with as it is.
+        parts << dialect_.nullSafeEquals(dialect_.comparable(quoted, read[i]->type), count,
+                                         dialect_.comparable(QStringLiteral("?"), read[i]->type));
         for (int n = 0; n < count; ++n)
             binds << originals[i];
     }

@@ -199,19 +199,19 @@ QString SqlDialect::selectFirst(const QString& columns, const QString& rest, int
     return QStringLiteral("SELECT %1 FROM %2 LIMIT %3").arg(columns, rest).arg(n);
 }
 
-QString SqlDialect::nullSafeEquals(const QString& quotedColumn, int& bindCount) const {
+QString SqlDialect::nullSafeEquals(const QString& quotedColumn, int& bindCount, const QString& value) const {
     switch (backend_) {
     case Backend::Sqlite:
         bindCount = 1;
-        return quotedColumn + QStringLiteral(" IS ?");
+        return quotedColumn + QStringLiteral(" IS ") + value;
     case Backend::PostgreSql:
         bindCount = 1;
-        return quotedColumn + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        return quotedColumn + QStringLiteral(" IS NOT DISTINCT FROM ") + value;
     case Backend::SqlServer:
         break;
     }
     bindCount = 2;
-    return QStringLiteral("(%1 = ? OR (%1 IS NULL AND ? IS NULL))").arg(quotedColumn);
+    return QStringLiteral("(%1 = %2 OR (%1 IS NULL AND ? IS NULL))").arg(quotedColumn, value);
 }
 
 QString SqlDialect::comparable(const QString& quotedColumn, ColumnType type) const {

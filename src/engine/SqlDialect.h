@@ -33,7 +33,8 @@ public:
     QString selectFirst(const QString& columns, const QString& rest, int n) const;
     // A condition that is true when the column equals the bound value, NULL matching NULL.
     // Returns the condition and how many times the value must be bound.
-    QString nullSafeEquals(const QString& quotedColumn, int& bindCount) const;
+    QString nullSafeEquals(const QString& quotedColumn, int& bindCount,
+                           const QString& value = QStringLiteral("?")) const;
     // The column in a form `=` accepts. SQL Server refuses to compare its old large types
     // (text, ntext, image), which existing databases still hold for memo and blob columns.
     QString comparable(const QString& quotedColumn, ColumnType type) const;

@@ -38,8 +38,8 @@ private slots:
             << "update"
             << "UPDATE dbo.[TrainingType] SET [TypeDescription] = ? WHERE [TypeCode] = ? AND "
                "([TypeDescription] = ? OR ([TypeDescription] IS NULL AND ? IS NULL)) AND "
-               "(CAST([Notes] AS nvarchar(max)) = ? OR (CAST([Notes] AS nvarchar(max)) IS NULL AND ? IS "
-               "NULL))"
+               "(CAST([Notes] AS nvarchar(max)) = CAST(? AS nvarchar(max)) OR "
+               "(CAST([Notes] AS nvarchar(max)) IS NULL AND ? IS NULL))"
             << 6;
         QTest::newRow("sqlserver delete, no key, memo")
             << server << "TrainingCourseActionSteps"
@@ -47,8 +47,8 @@ private slots:
             << "DELETE TOP (1) FROM dbo.[TrainingCourseActionSteps] WHERE "
                "([CourseCode] = ? OR ([CourseCode] IS NULL AND ? IS NULL)) AND "
                "([No] = ? OR ([No] IS NULL AND ? IS NULL)) AND "
-               "(CAST([ActionSteps] AS nvarchar(max)) = ? OR (CAST([ActionSteps] AS nvarchar(max)) IS NULL "
-               "AND ? IS NULL))"
+               "(CAST([ActionSteps] AS nvarchar(max)) = CAST(? AS nvarchar(max)) OR "
+               "(CAST([ActionSteps] AS nvarchar(max)) IS NULL AND ? IS NULL))"
             << 6;
         QTest::newRow("sqlite update, memo as it is")
             << int(Backend::Sqlite) << "TrainingType"
@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(statement.values.size(), binds);
     }
 
-    // No large column of any table is ever compared as it is on SQL Server.
+    // No large column of any table is ever compared as it is on SQL Server, on either side: a
+    // long text is bound as ntext, which compares with nothing as it is.
     void sqlServerNeverComparesLargeColumnsAsTheyAre() {
         const SqlDialect& dialect = SqlDialect::of(Backend::SqlServer);
         for (const TableDef& table : TableCatalogue::tables()) {
@@ -111,6 +112,10 @@ private slots:
                     QStringLiteral("\\(%1 = ").arg(QRegularExpression::escape(dialect.quote(c->name))));
                 QVERIFY2(!update.contains(bare), qPrintable(table.name + QLatin1Char('.') + c->name));
                 QVERIFY2(!remove.contains(bare), qPrintable(table.name + QLatin1Char('.') + c->name));
+                const QString both = dialect.comparable(dialect.quote(c->name), c->type) + QStringLiteral(" = ") +
+                                     dialect.comparable(QStringLiteral("?"), c->type);
+                QVERIFY2(update.contains(both), qPrintable(table.name + QLatin1Char('.') + c->name));
+                QVERIFY2(remove.contains(both), qPrintable(table.name + QLatin1Char('.') + c->name));
             }
         }
     }
