@@ -1,5 +1,7 @@
 #include "domain/LoginService.h"
 
+#include "engine/DatabaseError.h"
+
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
 #include "domain/UserPasswords.h"
@@ -63,10 +65,18 @@ std::optional<SignedInUser> LoginService::signIn(const QString& typedUserName, c
 }
 
 void LoginService::upgradePlainPassword(const QString& storedUserName, const QString& plain) const {
-    if (!UserPasswords::columnHoldsHashes(db_, dialect_)) {
-        qInfo("The password of user \"%s\" stays unprotected: the database's password column is too narrow "
-              "for a hash. skillory-create-db --upgrade widens it.",
-              qUtf8Printable(storedUserName));
+    // The upgrade is a favour of the sign-in, never a condition of it.
+    try {
+        if (!UserPasswords::columnHoldsHashes(db_, dialect_)) {
+            qInfo("The password of user \"%s\" stays unprotected: the database's password column is too "
+                  "narrow for a hash. skillory-create-db --upgrade widens it.",
+                  qUtf8Printable(storedUserName));
+            return;
+        }
+    } catch (const DatabaseError& e) {
+        qInfo("The password of user \"%s\" stays unprotected for now: the password column's width could not "
+              "be read (%s).",
+              qUtf8Printable(storedUserName), qUtf8Printable(e.text()));
         return;
     }
     // Naming the old value too means a password changed meanwhile elsewhere is left alone.

@@ -381,9 +381,13 @@ bool DataSet::hasRowBeyond(bool forward) const {
     if (!isWindowed())
         return false;
     const QString comparison = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
-    return !fetch(dialect_.quote(keyColumn()) + comparison,
-                  {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, 1)
-                .empty();
+    try {
+        return !fetch(dialect_.quote(keyColumn()) + comparison,
+                      {rows_[current_].originals[columnIndex(keyColumn())]}, !forward, 1)
+                    .empty();
+    } catch (const DatabaseError&) {
+        return true; // unknown: the way stays open, and the move itself will say what is wrong
+    }
 }
 
 void DataSet::first() {

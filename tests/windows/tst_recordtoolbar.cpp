@@ -80,6 +80,19 @@ private slots:
         QCOMPARE(ways(bar), QStringLiteral("back+-"));
     }
 
+    // The toolbar asks the database whether there is a row past the ones held; a failing
+    // database leaves the way open instead of ending the program.
+    void anUnreadableTableLeavesTheWayOpen() {
+        auto set = departments(40);
+        RecordToolbar bar(QStringLiteral("Bar"), set.get());
+        bar.action(RecordToolbar::First)->trigger();
+        while (set->currentIndex() < set->rowCount() - 1)
+            bar.action(RecordToolbar::Next)->trigger(); // the last row held, not the table's last
+        Sql::run(conn->database(), QStringLiteral("DROP TABLE dbo.Department"));
+        bar.updateActions();
+        QCOMPARE(ways(bar), QStringLiteral("back+on"));
+    }
+
     void aSingleRowHasNoWayOut() {
         auto set = departments(1);
         RecordToolbar bar(QStringLiteral("Bar"), set.get());
