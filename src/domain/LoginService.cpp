@@ -36,26 +36,26 @@ std::optional<SignedInUser> LoginService::signIn(const QString& typedUserName, c
         return std::nullopt;
 
     SignedInUser signedIn;
-    // The table has no row order of its own. Read in the order the Users page shows the rows
-    // (screen, then level), a user with two rows for one screen gets the same right on every
-    // backend: the one shown lower.
+    // The table has no row order of its own, and backends sort texts each their own way. Sorted
+    // here by screen, then level, in character order, a user with two rows for one screen gets
+    // the same right on every backend: the level that comes last.
     const QString screenColumn = dialect_.quote(QStringLiteral("ScreenName"));
     const QString authorityColumn = dialect_.quote(QStringLiteral("Authority"));
     QSqlQuery rights = Sql::run(db_,
-                                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1, %2")
+                                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
                                     .arg(screenColumn, authorityColumn,
                                          dialect_.table(QStringLiteral("TrainingAuthority")), userName),
                                 {storedUserName});
-    const QStringList screenKeys = ScreenKeys::all();
-    while (rights.next()) {
-        const QString screenName = rights.value(0).toString();
-        for (const QString& key : screenKeys) {
-            // A later row for the same screen wins.
-            if (screenName == screenTexts.text(key))
-                signedIn.rights.insert(key, rights.value(1).toString());
-        }
-    }
+    std::vector<std::pair<QString, QString>> rows;
+    while (rights.next())
+        rows.emplace_back(rights.value(0).toString(), rights.value(1).toString());
     rights.finish();
+    std::sort(rows.begin(), rows.end());
+    const QStringList screenKeys = ScreenKeys::all();
+    for (const auto& [screenName, level] : rows)
+        for (const QString& key : screenKeys)
+            if (screenName == screenTexts.text(key))
+                signedIn.rights.insert(key, level); // a later row for the same screen wins
     signedIn.UserName = typedUserName;
 
     const QString stored = storedPassword.toString();

@@ -192,9 +192,11 @@ std::vector<DataSet::Row> DataSet::fetch(const QString& condition, const QVarian
         // Display columns are not in the table: they order the rows once read.
         const QString orderDirection =
             orderDirection_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
+        // Empty values last either way, on every backend (they disagree where NULLs sort).
         for (const QString& c : order_)
             if (columnIndex(c) >= 0)
-                orderBy << dialect_.quote(c) + orderDirection;
+                orderBy << QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END").arg(dialect_.quote(c))
+                        << dialect_.quote(c) + orderDirection;
     }
     QString rest = dialect_.table(table_.name);
     if (!condition.isEmpty())

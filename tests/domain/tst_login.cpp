@@ -116,6 +116,9 @@ private slots:
         addRight(QStringLiteral("Ann"), QStringLiteral("employee"),
                  QStringLiteral("Insert/Delete")); // other case
         addRight(QStringLiteral("Ann"), QStringLiteral("Quiz"), QStringLiteral("None"));
+        // Character order, not the database's collation: lower case comes after upper case.
+        addRight(QStringLiteral("Ann"), QStringLiteral("Training Requests"), QStringLiteral("read only"));
+        addRight(QStringLiteral("Ann"), QStringLiteral("Training Requests"), QStringLiteral("Update"));
         addRight(QStringLiteral("Bob"), QStringLiteral("Descriptions"), QStringLiteral("Insert/Delete"));
 
         const auto ann = signIn(QStringLiteral("Ann"), QStringLiteral("pw"));
@@ -123,9 +126,10 @@ private slots:
         QCOMPARE(ann->right(ScreenKeys::TrainingEvents), QStringLiteral("Insert"));
         QCOMPARE(ann->right(ScreenKeys::Courses), QStringLiteral("Update"));
         QCOMPARE(ann->right(ScreenKeys::Quiz), QStringLiteral("None"));
+        QCOMPARE(ann->right(ScreenKeys::TrainingRequests), QStringLiteral("read only"));
         QCOMPARE(ann->right(ScreenKeys::Employee), QString());
         QCOMPARE(ann->right(ScreenKeys::Descriptions), QString()); // Bob's row is not Ann's
-        QCOMPARE(ann->rights.size(), 3);
+        QCOMPARE(ann->rights.size(), 4);
     }
 
     void userWithoutRightsRowsHasEmptyRights() {
