@@ -1,6 +1,7 @@
 #include "domain/CascadeRules.h"
 
 #include "domain/TTrainingDataModule.h"
+#include "engine/StatementQuery.h"
 
 void CascadeRules::attach(TTrainingDataModule& dm) {
     struct Step {

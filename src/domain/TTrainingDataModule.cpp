@@ -7,6 +7,7 @@
 #include "domain/UserAdministrationRules.h"
 #include "domain/UserPasswords.h"
 #include "engine/DatabaseError.h"
+#include "engine/StatementQuery.h"
 #include "i18n/MsgLangRes.h"
 
 #include <QDateTime>
@@ -24,7 +25,7 @@ TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialec
                                          const SignedInUser& user, const MsgLangRes& messages,
                                          UserPrompt& prompt, QObject* parent)
     : QObject(parent), db_(db), dialect_(dialect), messages_(messages), prompt_(prompt),
-      rights_(user, messages, prompt), statementQuery_(db) {
+      rights_(user, messages, prompt), statementQuery_(std::make_unique<StatementQuery>(db)) {
     setObjectName(QStringLiteral("TrainingDM"));
     buildDataSets();
     linkDisplayColumns();
@@ -223,7 +224,7 @@ void TTrainingDataModule::attachEditingNotifications() {
 
 void TTrainingDataModule::markOverdueEventsDelayed(const QDate& today) {
     try {
-        statementQuery_.exec(
+        statementQuery_->exec(
             QStringLiteral("UPDATE dbo.TrainingEvent SET Status = ? WHERE ScheduledStartDate < ? "
                            "AND Status = ?"),
             {messages_.text(QStringLiteral("StrDelayed")), QDateTime(today, QTime(0, 0)),

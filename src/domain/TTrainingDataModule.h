@@ -3,7 +3,6 @@
 #include "domain/AccessRights.h"
 #include "engine/DataSet.h"
 #include "engine/LookupTable.h"
-#include "engine/StatementQuery.h"
 
 #include <QDate>
 #include <QMap>
@@ -12,6 +11,7 @@
 #include <vector>
 
 class MsgLangRes;
+class StatementQuery;
 class UserPasswords;
 class UserPrompt;
 struct SignedInUser;
@@ -68,7 +68,7 @@ public:
     LookupTable* EventTypeLookupTable;
     LookupTable* ResourceLookupTable;
 
-    const StatementQuery& statementQuery() const { return statementQuery_; }
+    const StatementQuery& statementQuery() const { return *statementQuery_; }
     UserPrompt& prompt() const { return prompt_; }
     const MsgLangRes& messages() const { return messages_; }
     const AccessRights& rights() const { return rights_; }
@@ -105,7 +105,7 @@ private:
     const MsgLangRes& messages_;
     UserPrompt& prompt_;
     AccessRights rights_;
-    StatementQuery statementQuery_;
+    std::unique_ptr<StatementQuery> statementQuery_; // not in this header: windows run no statements
     std::vector<DataSet*> dataSets_;
     std::vector<std::unique_ptr<LookupTable>> lookups_;
     std::unique_ptr<UserPasswords> userPasswords_;

@@ -4,6 +4,7 @@
 #include "domain/TTrainingDataModule.h"
 #include "engine/Abort.h"
 #include "engine/DatabaseError.h"
+#include "engine/StatementQuery.h"
 #include "engine/UserPrompt.h"
 
 #include <memory>

@@ -112,8 +112,8 @@ private slots:
                     QStringLiteral("\\(%1 = ").arg(QRegularExpression::escape(dialect.quote(c->name))));
                 QVERIFY2(!update.contains(bare), qPrintable(table.name + QLatin1Char('.') + c->name));
                 QVERIFY2(!remove.contains(bare), qPrintable(table.name + QLatin1Char('.') + c->name));
-                const QString both = dialect.comparable(dialect.quote(c->name), c->type) + QStringLiteral(" = ") +
-                                     dialect.comparable(QStringLiteral("?"), c->type);
+                const QString both = dialect.comparable(dialect.quote(c->name), c->type) +
+                                     QStringLiteral(" = ") + dialect.comparable(QStringLiteral("?"), c->type);
                 QVERIFY2(update.contains(both), qPrintable(table.name + QLatin1Char('.') + c->name));
                 QVERIFY2(remove.contains(both), qPrintable(table.name + QLatin1Char('.') + c->name));
             }

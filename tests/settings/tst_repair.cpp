@@ -1,8 +1,8 @@
 // The SQL Server setup script and the tool that runs it.
-#include "settings/RepairToolRunner.h"
-#include "settings/SqlServerSetupScript.h"
 #include "engine/SqlDialect.h"
 #include "engine/TableCatalogue.h"
+#include "settings/RepairToolRunner.h"
+#include "settings/SqlServerSetupScript.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
