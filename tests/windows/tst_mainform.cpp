@@ -362,11 +362,10 @@ private slots:
                 .toDouble(),
             77.5);
         // A letter is no score: refused at the cell, nothing changes.
-        QTimer::singleShot(0, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->accept();
-        });
         QVERIFY(!model->setData(model->index(1, 1), QStringLiteral("abc"), Qt::EditRole));
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.first().startsWith(QStringLiteral("warning: 1.Score: ")),
+                 qPrintable(prompt.shown.first()));
         QCOMPARE(module->EventTraineeTable->state(), DataSet::State::Browse);
     }
 
@@ -386,15 +385,10 @@ private slots:
         const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
         const QString before = module->EventTable->text(QStringLiteral("EventTitle"));
         module->EventTable->setValue(QStringLiteral("EventTitle"), QStringLiteral("Typed before closing"));
-        bool asked = false;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            asked = box != nullptr;
-            if (box)
-                box->button(QMessageBox::StandardButton(answer))->click();
-        });
+        const auto question = whenModal<QMessageBox>(
+            [answer](QMessageBox* box) { box->button(QMessageBox::StandardButton(answer))->click(); });
         const bool closed = form.close();
-        QVERIFY(asked);
+        QVERIFY(question->used());
         QCOMPARE(closed, closes);
         const QString title =
             Sql::scalar(conn->database(),
