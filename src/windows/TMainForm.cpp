@@ -39,7 +39,7 @@ TMainForm::TMainForm(TTrainingDataModule* module, const SignedInUser& user, cons
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QTabWidget* TMainForm::addPanel(Panel panel, const QString& name, const QString& caption) {
+QDockWidget* TMainForm::addDock(Panel panel, const QString& name, const QString& caption, QWidget* content) {
     auto* dock = new QDockWidget(caption, this);
     dock->setObjectName(name + QStringLiteral("Dock"));
     // Only the Tasks panel may float or move to another edge.
@@ -48,14 +48,20 @@ QTabWidget* TMainForm::addPanel(Panel panel, const QString& name, const QString&
                           : QDockWidget::NoDockWidgetFeatures);
     if (panel != Panel::Tasks)
         dock->setTitleBarWidget(new QWidget(dock)); // the tab already names the panel
-    auto* area = new QTabWidget(dock);
-    area->setObjectName(name + QStringLiteral("Pages"));
-    dock->setWidget(area);
+    content->setParent(dock);
+    dock->setWidget(content);
     if (docks_.isEmpty())
         addDockWidget(Qt::TopDockWidgetArea, dock);
     else
         tabifyDockWidget(docks_.first(), dock);
     docks_.insert(int(panel), dock);
+    return dock;
+}
+
+QTabWidget* TMainForm::addPanel(Panel panel, const QString& name, const QString& caption) {
+    auto* area = new QTabWidget;
+    area->setObjectName(name + QStringLiteral("Pages"));
+    addDock(panel, name, caption, area);
     pageAreas_.insert(int(panel), area);
     return area;
 }
@@ -116,19 +122,10 @@ void TMainForm::buildPanels() {
     for (auto [panel, name, caption, file] :
          {std::tuple{Panel::Calendar, "Calendar", "Calendar", "calendar.html"},
           std::tuple{Panel::Tasks, "Tasks", "Tasks", "tasks.html"}}) {
-        auto* dock = new QDockWidget(QString::fromLatin1(caption), this);
-        dock->setObjectName(QLatin1String(name) + QStringLiteral("Dock"));
-        dock->setFeatures(panel == Panel::Tasks
-                              ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
-                              : QDockWidget::NoDockWidgetFeatures);
-        if (panel != Panel::Tasks)
-            dock->setTitleBarWidget(new QWidget(dock));
-        auto* holder = new QWidget(dock);
+        auto* holder = new QWidget;
         holder->setObjectName(QLatin1String(name) + QStringLiteral("Holder"));
         holder->setProperty("pageFile", QString::fromLatin1(file));
-        dock->setWidget(holder);
-        tabifyDockWidget(docks_.first(), dock);
-        docks_.insert(int(panel), dock);
+        addDock(panel, QLatin1String(name), QString::fromLatin1(caption), holder);
     }
 
     for (RecordPage* page : findChildren<RecordPage*>())

@@ -39,6 +39,7 @@ protected:
 
 private:
     void buildPanels();
+    QDockWidget* addDock(Panel panel, const QString& name, const QString& caption, QWidget* content);
     QTabWidget* addPanel(Panel panel, const QString& name, const QString& caption);
     void addSearchPage(QTabWidget* area, const QString& name, const QString& caption);
     void connectPage(RecordPage* page);
