@@ -4,6 +4,7 @@
 #include "domain/CourseResourceCopy.h"
 #include "domain/EventAppointment.h"
 #include "domain/TTrainingDataModule.h"
+#include "domain/TraineeRow.h"
 #include "engine/UserPrompt.h"
 #include "i18n/MsgLangRes.h"
 #include "lookups/Pickers.h"
@@ -129,17 +130,9 @@ void TEventPage::connectActions(Pickers* pickers) {
     connectList(
         [this, pickers] { return QVariant(pickers->PickEvent(dataSet()->text(QStringLiteral("EventNo")))); });
     DataSet* event = module_->EventTable;
-    // A new trainee brings the department and position the employee has now.
     connectAdd(findChild<QToolButton*>(QStringLiteral("TraineesAddButton")), event,
                module_->EventTraineeTable, [this, pickers](DataSet& row) {
-                   const QString employee = pickers->PickEmployee(QString());
-                   row.assignValue(QStringLiteral("Trainee"), employee);
-                   LookupTable* employees = module_->EmployeeLookupTable;
-                   employees->invalidate(); // the employee as stored now, not as first shown
-                   row.assignValue(QStringLiteral("DepartmentCode"),
-                                   employees->value(employee, QStringLiteral("DepartmentCode")));
-                   row.assignValue(QStringLiteral("PositionID"),
-                                   employees->value(employee, QStringLiteral("CurrentPositionID")));
+                   TraineeRow::assignEmployee(*module_, row, pickers->PickEmployee(QString()));
                });
     connectRemove(findChild<QToolButton*>(QStringLiteral("TraineesRemoveButton")),
                   module_->EventTraineeTable);

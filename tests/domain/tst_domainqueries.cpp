@@ -6,6 +6,7 @@
 #include "domain/CourseResourceCopy.h"
 #include "domain/LookupQuery.h"
 #include "domain/TTrainingDataModule.h"
+#include "domain/TraineeRow.h"
 #include "engine/Abort.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
@@ -106,6 +107,28 @@ private slots:
         QFETCH(QString, text);
         const LookupQuery query(db(), conn->dialect());
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, query.choices(table, key, text));
+    }
+
+    // A trainee brings the employee's department and position as stored now, even when the
+    // employee changed after the data module first looked them up.
+    void aTraineeBringsTheEmployeesCurrentPlace() {
+        exec(QStringLiteral(
+            "INSERT INTO dbo.Employee (EmployeeNo, FullName, DepartmentCode, CurrentPositionID) "
+            "VALUES ('EMP1', 'Eve', 'D1', 3)"));
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        QVERIFY(dm->EventTable->locate(QStringLiteral("E1")));
+        QCOMPARE(dm->EmployeeLookupTable->value(QStringLiteral("EMP1"), QStringLiteral("DepartmentCode"))
+                     .toString(),
+                 QStringLiteral("D1"));
+        exec(QStringLiteral("UPDATE dbo.Employee SET DepartmentCode = 'D2', CurrentPositionID = 7"));
+        DataSet& trainees = *dm->EventTraineeTable;
+        trainees.append();
+        TraineeRow::assignEmployee(*dm, trainees, QStringLiteral("EMP1"));
+        trainees.post();
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1' AND "
+                                 "Trainee = 'EMP1' AND DepartmentCode = 'D2' AND PositionID = 7")),
+            1);
     }
 
     void createResourcesCopiesEachCourseResource() {
