@@ -6,6 +6,8 @@ void TraineeRow::assignEmployee(TTrainingDataModule& dm, DataSet& row, const QSt
     row.assignValue(QStringLiteral("Trainee"), employeeNo);
     LookupTable* employees = dm.EmployeeLookupTable;
     employees->invalidate();
-    row.assignValue(QStringLiteral("DepartmentCode"), employees->value(employeeNo, QStringLiteral("DepartmentCode")));
-    row.assignValue(QStringLiteral("PositionID"), employees->value(employeeNo, QStringLiteral("CurrentPositionID")));
+    row.assignValue(QStringLiteral("DepartmentCode"),
+                    employees->value(employeeNo, QStringLiteral("DepartmentCode")));
+    row.assignValue(QStringLiteral("PositionID"),
+                    employees->value(employeeNo, QStringLiteral("CurrentPositionID")));
 }

@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
-int StartUpSequence::run() {
-    // No display name: the desktop would add it to every caption ("Zorvek Skillory 3.5 — Skillory").
-    // Message boxes take the application name instead.
+void StartUpSequence::nameApplication() {
     QApplication::setApplicationName(QStringLiteral("Skillory"));
+}
+
+int StartUpSequence::run() {
+    nameApplication();
     const QString settingsPath = ProgramFolder::settingsFile();
 
     {

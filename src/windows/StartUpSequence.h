@@ -13,6 +13,9 @@
 class StartUpSequence {
 public:
     int run();
+    // The name the program goes by. No display name: the desktop would add it to every
+    // caption ("Zorvek Skillory 3.5 — Skillory"); message boxes take the application name.
+    static void nameApplication();
 
 private:
     bool createDataLayer(const QString& settingsPath);
