@@ -31,14 +31,23 @@ bool canOwnRights(const QString& userName) {
 }
 } // namespace
 
-void UserAdministrationRules::addDefaultRights(const TTrainingDataModule& dm, const QString& userName) {
+namespace {
+enum class Refusal { Skip, Throw };
+
+void insertDefaultRights(const TTrainingDataModule& dm, const QString& userName, Refusal refusal) {
     for (const QVariantList& row : defaultRightsRows(dm, userName)) {
         try {
             dm.statementQuery().exec(insertRightSql(dm.dialect()), row);
         } catch (const DatabaseError&) {
-            // dropped silently; the next one is tried
+            if (refusal == Refusal::Throw)
+                throw;
         }
     }
+}
+} // namespace
+
+void UserAdministrationRules::addDefaultRights(const TTrainingDataModule& dm, const QString& userName) {
+    insertDefaultRights(dm, userName, Refusal::Skip); // a refused row is dropped; the next one is tried
 }
 
 void UserAdministrationRules::attach(TTrainingDataModule& dm) {
@@ -76,8 +85,7 @@ void UserAdministrationRules::attach(TTrainingDataModule& dm) {
         const QString name = row.text(QStringLiteral("UserName"));
         if (!canOwnRights(name))
             return; // a refused row must not undo the user
-        for (const QVariantList& rightsRow : defaultRightsRows(dm, name))
-            dm.statementQuery().exec(insertRightSql(dm.dialect()), rightsRow);
+        insertDefaultRights(dm, name, Refusal::Throw);
     });
     users->addRule(DataSet::RulePoint::BeforeDelete, [&dm](DataSet& row) {
         if (!dm.prompt().confirm(dm.messages().text(QStringLiteral("StrThisrecordwillbedeleted"))))
