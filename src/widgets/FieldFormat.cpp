@@ -1,5 +1,7 @@
 #include "widgets/FieldFormat.h"
 
+#include "i18n/RegionalDates.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -7,11 +9,7 @@
 namespace FieldFormat {
 
 QString shortDateFormat() {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    // "yy" would read 31.12.26 as 1926; the program always shows and reads four digits.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
+    return RegionalDates::shortDateFormat();
 }
 
 bool isRightAligned(Kind kind) {

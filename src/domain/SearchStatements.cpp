@@ -1,0 +1,222 @@
+#include "domain/SearchStatements.h"
+
+#include "engine/ValueError.h"
+#include "i18n/RegionalDates.h"
+
+#include <QLocale>
+#include <stdexcept>
+
+namespace SearchStatements {
+
+namespace {
+
+constexpr auto Eq = Comparison::Equals;
+constexpr auto From = Comparison::AtLeast;
+constexpr auto To = Comparison::AtMost;
+constexpr auto Has = Comparison::Contains;
+
+Condition text(const char* box, const char* column, Comparison comparison) {
+    return {QString::fromUtf8(box), QString::fromLatin1(column), comparison, false};
+}
+Condition date(const char* box, const char* column, Comparison comparison) {
+    return {QString::fromUtf8(box), QString::fromLatin1(column), comparison, true};
+}
+QStringList lines(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* t : texts)
+        list << QString::fromLatin1(t);
+    return list;
+}
+
+std::vector<Definition> makeDefinitions() {
+    std::vector<Definition> d(5);
+    d[int(Page::Requests)] = {
+        QStringLiteral("RequestQuery"),
+        lines({"SELECT Trainingrequests.RequestID, Trainingrequests.RequestDate,",
+               " Trainingrequests.CourseCode, Trainingrequests.Location, Trainingrequests.TrainingTypeCode,",
+               " Trainingrequests.ScheduledStartDate, Trainingrequests.ScheduledEndDate,",
+               " Trainingrequests.BudgetCost,",
+               " Trainingrequests.Approval1, Trainingrequests.Approval1Date,",
+               " Trainingrequests.Approval2, Trainingrequests.Approval2Date,",
+               " Instructor.InstructorCode, Instructor.InstructorName,",
+               " Trainingrequests.EmployeeNo, Employee.FullName, Course.CourseName,",
+               " Trainingtype.TypeDescription",
+               "FROM dbo.TrainingRequest Trainingrequests",
+               " LEFT OUTER JOIN dbo.TrainingInstructor Instructor",
+               " ON  (Trainingrequests.Instructor = Instructor.InstructorCode)",
+               " LEFT OUTER JOIN dbo.Employee Employee",
+               " ON  (Trainingrequests.EmployeeNo = Employee.EmployeeNo)",
+               " LEFT OUTER JOIN dbo.TrainingCourse Course",
+               " ON  (Trainingrequests.CourseCode = Course.CourseCode)",
+               " LEFT OUTER JOIN dbo.TrainingType Trainingtype",
+               " ON  (Trainingrequests.TrainingTypeCode = Trainingtype.TypeCode)",
+               "WHERE ( Trainingrequests.RequestID>0 )"}),
+        {text("Employee No", "Trainingrequests.EmployeeNo", Eq),
+         text("Instructor", "Trainingrequests.Instructor", Eq),
+         text("Course", "Trainingrequests.CourseCode", Eq),
+         text("Training Type", "Trainingrequests.TrainingTypeCode", Eq),
+         date("Course Start Date (from)", "Trainingrequests.ScheduledStartDate", From),
+         date("Course Start Date (to)", "Trainingrequests.ScheduledStartDate", To),
+         date("Request Date (from)", "Trainingrequests.RequestDate", From),
+         date("Request Date (to)", "Trainingrequests.RequestDate", To),
+         text("Notes", "Trainingrequests.CourseNotes", Has)},
+        QStringLiteral("ORDER BY Trainingrequests.ScheduledStartDate DESC")};
+    d[int(Page::Events)] = {
+        QStringLiteral("EventQuery"),
+        lines({"SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,",
+               " Trainingevent.EventTypeCode, Eventtype.TypeDescription,",
+               " Trainingevent.Category, Trainingevent.CourseCode,",
+               " Trainingevent.InstructorCode, Trainingevent.RefStandard,",
+               " Trainingevent.RefAudit, Trainingevent.Status,",
+               " Trainingevent.ScheduledStartDate, Trainingevent.ScheduledEndDate,",
+               " Trainingevent.ActualStartDate, Trainingevent.ActualEndDate,",
+               " Trainingevent.BudgetCost,",
+               " Trainingevent.ActualCost, Instructor.InstructorName, Course.CourseName",
+               "FROM dbo.TrainingEvent Trainingevent",
+               " LEFT OUTER JOIN dbo.TrainingInstructor Instructor",
+               " ON  (Trainingevent.InstructorCode = Instructor.InstructorCode)",
+               " LEFT OUTER JOIN dbo.TrainingCourse Course",
+               " ON  (Trainingevent.CourseCode = Course.CourseCode)",
+               " LEFT OUTER JOIN dbo.TrainingEventTrainee Eventtrainee",
+               " ON  (Trainingevent.EventNo = Eventtrainee.EventNo)",
+               " LEFT OUTER JOIN dbo.TrainingEventType Eventtype",
+               " ON  (Trainingevent.EventTypeCode = Eventtype.TypeCode)",
+               "WHERE ( Trainingevent.EventNo <>'' )"}),
+        {text("Employee No", "Eventtrainee.Trainee", Eq),
+         text("Instructor", "Trainingevent.InstructorCode", Eq),
+         text("Course", "Trainingevent.CourseCode", Eq),
+         date("Scheduled Date (from)", "Trainingevent.ScheduledStartDate", From),
+         date("Scheduled Date (to)", "Trainingevent.ScheduledEndDate", To),
+         date("Actual Date (from)", "Trainingevent.ActualStartDate", From),
+         date("Actual Date (to)", "Trainingevent.ActualEndDate", To),
+         text("Event Type", "Trainingevent.EventTypeCode", Eq),
+         text("Department", "Eventtrainee.DepartmentCode", Eq),
+         text("Event Name", "Trainingevent.EventTitle", Has),
+         text("Category", "Trainingevent.Category", Has),
+         text("Status", "Trainingevent.Status", Eq),
+         text("Ref.Audit", "Trainingevent.RefAudit", Has),
+         text("Ref.Std.", "Trainingevent.RefStandard", Has)},
+        QStringLiteral("ORDER BY Trainingevent.EventNo DESC")};
+    d[int(Page::Scores)] = {
+        QStringLiteral("ScoreQuery"),
+        lines({"SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,",
+               " Trainingevent.ActualStartDate, Trainingevent.ActualEndDate,",
+               " Instructor.InstructorName, Course.CourseName, Eventtrainee.Score1,",
+               " Eventtrainee.Score2, Eventtrainee.Score3, Eventtrainee.FinalScore,",
+               " Employee.FullName, Trainingevent.CourseCode, Trainingevent.InstructorCode,",
+               " Employee.EmployeeNo, Eventtrainee.DepartmentCode",
+               "FROM dbo.TrainingEvent Trainingevent",
+               "LEFT OUTER JOIN dbo.TrainingInstructor Instructor",
+               " ON  (Trainingevent.InstructorCode = Instructor.InstructorCode)",
+               "LEFT OUTER JOIN dbo.TrainingCourse Course",
+               " ON  (Trainingevent.CourseCode = Course.CourseCode)",
+               "LEFT OUTER JOIN dbo.TrainingEventTrainee Eventtrainee",
+               " ON  (Trainingevent.EventNo = Eventtrainee.EventNo)",
+               "LEFT OUTER JOIN dbo.Employee Employee",
+               " ON  (Eventtrainee.Trainee = Employee.EmployeeNo)",
+               "WHERE ( Trainingevent.EventNo <>'' )",
+               "AND ( Employee.EmployeeNo <>'' )"}),
+        {text("Employee No", "Eventtrainee.Trainee", Eq),
+         text("Instructor", "Trainingevent.InstructorCode", Eq),
+         text("Course", "Trainingevent.CourseCode", Eq),
+         date("Actual Date (from)", "Trainingevent.ActualStartDate", From),
+         date("Actual Date (to)", "Trainingevent.ActualEndDate", To),
+         text("Event Type", "Trainingevent.EventTypeCode", Eq),
+         text("Department", "Eventtrainee.DepartmentCode", Eq),
+         text("Event Name", "Trainingevent.EventTitle", Has),
+         text("Category", "Trainingevent.Category", Has)},
+        QStringLiteral("ORDER BY Trainingevent.EventNo DESC")};
+    d[int(Page::Courses)] = {
+        QStringLiteral("CourseQuery"),
+        lines({"SELECT DISTINCT Course.CourseCode, Course.CourseName, Course.CourseTypeCode,",
+               " Coursetype.CourseTypeName, Course.RefStandard",
+               "FROM dbo.TrainingCourse Course",
+               " LEFT OUTER JOIN dbo.TrainingCourseType Coursetype",
+               "  ON  (Course.CourseTypeCode = Coursetype.CourseTypeCode)",
+               " LEFT OUTER JOIN dbo.TrainingCourseResource Courseresource",
+               "  ON  (Course.CourseCode = Courseresource.CourseCode)",
+               " LEFT OUTER JOIN dbo.TrainingResource Trainingresource",
+               "  ON  (Courseresource.ResourceCode = Trainingresource.ResourceCode)",
+               "WHERE ( Course.CourseCode <>'' )"}),
+        {text("Course", "Course.CourseCode", Eq), text("Resource", "Courseresource.ResourceCode", Eq),
+         text("Course Type", "Course.CourseTypeCode", Eq), text("Ref.Standard", "Course.RefStandard", Eq)},
+        QStringLiteral("ORDER BY Course.CourseCode")};
+    d[int(Page::Employees)] = {
+        QStringLiteral("EmployeeQuery"),
+        lines({"SELECT Employee.EmployeeNo, Employee.FullName,",
+               " Employee.HireStartDate, Employee.HireEndDate,",
+               " Employee.SocialSecurityNo, Department.DepartmentName,",
+               " Employee.Street, Employee.Apartment, Employee.City,",
+               " Employee.Zip, Employee.HomePhone, Positions.PositionName,",
+               " Positions.PositionCode, Employee.DriverLicenseNo,",
+               " Employee.HealthCareNo, Employee.State",
+               "FROM dbo.Employee Employee",
+               " LEFT OUTER JOIN dbo.Department Department",
+               " ON  (Employee.DepartmentCode = Department.DepartmentNo)",
+               " LEFT OUTER JOIN dbo.EmployeePositionTree Positions",
+               " ON  (Employee.CurrentPositionID = Positions.ID)",
+               "WHERE ( Employee.EmployeeNo <>'' )"}),
+        {text("Employee No", "Employee.EmployeeNo", Eq), text("Employee Name", "Employee.FullName", Has),
+         text("Position", "Positions.PositionCode", Eq), text("Department", "Employee.DepartmentCode", Eq),
+         text("Group Code", "Employee.GroupCode", Eq),
+         date("Hire Start Date (from)", "Employee.HireStartDate", From),
+         date("Hire Start Date (to)", "Employee.HireStartDate", To),
+         date("Hire End Date (from)", "Employee.HireEndDate", From),
+         date("Hire End Date (to)", "Employee.HireEndDate", To)},
+        QStringLiteral("ORDER BY Employee.FullName")};
+    return d;
+}
+
+QString operatorOf(Comparison comparison) {
+    switch (comparison) {
+    case Comparison::Equals:
+        return QStringLiteral("=");
+    case Comparison::AtLeast:
+        return QStringLiteral(">=");
+    case Comparison::AtMost:
+        return QStringLiteral("<=");
+    case Comparison::Contains:
+        return QStringLiteral("LIKE");
+    }
+    return {};
+}
+
+} // namespace
+
+const Definition& definition(Page page) {
+    static const std::vector<Definition> definitions = makeDefinitions();
+    return definitions.at(size_t(page));
+}
+
+BoundStatement build(Page page, const QStringList& boxTexts) {
+    const Definition& d = definition(page);
+    if (boxTexts.size() != qsizetype(d.conditions.size()))
+        throw std::invalid_argument("one text per filter box");
+    QStringList statement = d.fixedLines;
+    QVariantList values;
+    for (size_t i = 0; i < d.conditions.size(); ++i) {
+        const Condition& c = d.conditions[i];
+        const QString& typed = boxTexts[qsizetype(i)];
+        if (typed.isEmpty())
+            continue;
+        statement << QStringLiteral("AND %1 %2 ?").arg(c.column, operatorOf(c.comparison));
+        if (c.date) {
+            // Read here, not by the database: the embedded database has no date type and would
+            // compare the text with stored values letter by letter.
+            const QDateTime day = RegionalDates::read(typed);
+            if (!day.isValid())
+                throw ValueError(QStringLiteral("\"%1\" does not hold a date. Type a date like %2.")
+                                     .arg(c.box, QLocale().toString(QDate::currentDate(),
+                                                                    RegionalDates::shortDateFormat())));
+            values << day;
+        } else if (c.comparison == Comparison::Contains) {
+            values << QStringLiteral("%") + typed + QStringLiteral("%");
+        } else {
+            values << typed;
+        }
+    }
+    statement << d.orderLine;
+    return {statement.join(QStringLiteral("\r\n")), values};
+}
+
+} // namespace SearchStatements

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/RowStatements.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The statements of the five search pages: fixed lines, one condition line for each filter box
+// that holds text, and the order line, joined with CR LF. Peers and support read this text, so
+// it stays as it is, line for line. Every box's text is a bound value; date boxes are read as
+// dates here (the user's short date format or ISO 8601) and bound as dates on every backend.
+namespace SearchStatements {
+
+enum class Page { Requests, Events, Scores, Courses, Employees };
+enum class Comparison { Equals, AtLeast, AtMost, Contains };
+
+struct Condition {
+    QString box;    // the filter box, as the user reads its label
+    QString column; // as the statement names it
+    Comparison comparison;
+    bool date = false;
+};
+
+struct Definition {
+    QString queryName; // the working query: "RequestQuery", ...
+    QStringList fixedLines;
+    std::vector<Condition> conditions;
+    QString orderLine;
+};
+
+const Definition& definition(Page page);
+
+// The statement for the boxes' texts, one per condition in the definition's order. An empty
+// text adds nothing; any other text, blanks included, adds its condition. Throws ValueError
+// naming the box when a date box holds no date.
+BoundStatement build(Page page, const QStringList& boxTexts);
+
+} // namespace SearchStatements

@@ -1,0 +1,202 @@
+// The five search statements: their text line by line, what each box binds, date boxes read
+// as dates, and the statements run on the demo data of the run's backend.
+#include "TestDatabase.h"
+#include "domain/SearchStatements.h"
+#include "engine/Sql.h"
+#include "engine/ValueError.h"
+#include "i18n/RegionalDates.h"
+
+#include <QtTest>
+
+using SearchStatements::Page;
+
+namespace {
+
+QStringList filled(Page page, const QString& text) {
+    return QStringList(qsizetype(SearchStatements::definition(page).conditions.size()), text);
+}
+
+// A text every box takes: dates where the box wants one.
+QStringList everyBox(Page page) {
+    QStringList texts;
+    for (const auto& c : SearchStatements::definition(page).conditions)
+        texts << (c.date ? QStringLiteral("2026-12-31") : QStringLiteral("x"));
+    return texts;
+}
+
+} // namespace
+
+class TestSearchStatements : public QObject {
+    Q_OBJECT
+private slots:
+    void linesStandAsPeersReadThem_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("fixedLines");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QStringList>("conditionLines");
+        QTest::addColumn<QString>("orderLine");
+        QTest::newRow("requests") << int(Page::Requests) << 19
+                                  << "SELECT Trainingrequests.RequestID, Trainingrequests.RequestDate,"
+                                  << QStringList{"AND Trainingrequests.EmployeeNo = ?",
+                                                 "AND Trainingrequests.Instructor = ?",
+                                                 "AND Trainingrequests.CourseCode = ?",
+                                                 "AND Trainingrequests.TrainingTypeCode = ?",
+                                                 "AND Trainingrequests.ScheduledStartDate >= ?",
+                                                 "AND Trainingrequests.ScheduledStartDate <= ?",
+                                                 "AND Trainingrequests.RequestDate >= ?",
+                                                 "AND Trainingrequests.RequestDate <= ?",
+                                                 "AND Trainingrequests.CourseNotes LIKE ?"}
+                                  << "ORDER BY Trainingrequests.ScheduledStartDate DESC";
+        QTest::newRow("events") << int(Page::Events) << 19
+                                << "SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,"
+                                << QStringList{"AND Eventtrainee.Trainee = ?",
+                                               "AND Trainingevent.InstructorCode = ?",
+                                               "AND Trainingevent.CourseCode = ?",
+                                               "AND Trainingevent.ScheduledStartDate >= ?",
+                                               "AND Trainingevent.ScheduledEndDate <= ?",
+                                               "AND Trainingevent.ActualStartDate >= ?",
+                                               "AND Trainingevent.ActualEndDate <= ?",
+                                               "AND Trainingevent.EventTypeCode = ?",
+                                               "AND Eventtrainee.DepartmentCode = ?",
+                                               "AND Trainingevent.EventTitle LIKE ?",
+                                               "AND Trainingevent.Category LIKE ?",
+                                               "AND Trainingevent.Status = ?",
+                                               "AND Trainingevent.RefAudit LIKE ?",
+                                               "AND Trainingevent.RefStandard LIKE ?"}
+                                << "ORDER BY Trainingevent.EventNo DESC";
+        QTest::newRow("scores") << int(Page::Scores) << 17
+                                << "SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,"
+                                << QStringList{"AND Eventtrainee.Trainee = ?",
+                                               "AND Trainingevent.InstructorCode = ?",
+                                               "AND Trainingevent.CourseCode = ?",
+                                               "AND Trainingevent.ActualStartDate >= ?",
+                                               "AND Trainingevent.ActualEndDate <= ?",
+                                               "AND Trainingevent.EventTypeCode = ?",
+                                               "AND Eventtrainee.DepartmentCode = ?",
+                                               "AND Trainingevent.EventTitle LIKE ?",
+                                               "AND Trainingevent.Category LIKE ?"}
+                                << "ORDER BY Trainingevent.EventNo DESC";
+        QTest::newRow("courses") << int(Page::Courses) << 10
+                                 << "SELECT DISTINCT Course.CourseCode, Course.CourseName, Course.CourseTypeCode,"
+                                 << QStringList{"AND Course.CourseCode = ?", "AND Courseresource.ResourceCode = ?",
+                                                "AND Course.CourseTypeCode = ?", "AND Course.RefStandard = ?"}
+                                 << "ORDER BY Course.CourseCode";
+        QTest::newRow("employees") << int(Page::Employees) << 13 << "SELECT Employee.EmployeeNo, Employee.FullName,"
+                                   << QStringList{"AND Employee.EmployeeNo = ?",
+                                                  "AND Employee.FullName LIKE ?",
+                                                  "AND Positions.PositionCode = ?",
+                                                  "AND Employee.DepartmentCode = ?",
+                                                  "AND Employee.GroupCode = ?",
+                                                  "AND Employee.HireStartDate >= ?",
+                                                  "AND Employee.HireStartDate <= ?",
+                                                  "AND Employee.HireEndDate >= ?",
+                                                  "AND Employee.HireEndDate <= ?"}
+                                   << "ORDER BY Employee.FullName";
+    }
+    void linesStandAsPeersReadThem() {
+        QFETCH(int, page);
+        QFETCH(int, fixedLines);
+        QFETCH(QString, firstLine);
+        QFETCH(QStringList, conditionLines);
+        QFETCH(QString, orderLine);
+        const Page p = Page(page);
+
+        const QStringList empty = SearchStatements::build(p, filled(p, QString())).text.split(QStringLiteral("\r\n"));
+        QCOMPARE(empty.size(), fixedLines + 1);
+        QCOMPARE(empty.first(), firstLine);
+        QCOMPARE(empty.last(), orderLine);
+        QVERIFY(empty[fixedLines - 1].startsWith(QStringLiteral("WHERE ")) ||
+                empty[fixedLines - 1].startsWith(QStringLiteral("AND ( ")));
+        for (const QString& line : empty)
+            QVERIFY2(!line.endsWith(QLatin1Char(' ')), qPrintable(line));
+
+        const BoundStatement all = SearchStatements::build(p, everyBox(p));
+        const QStringList lines = all.text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.mid(0, fixedLines), empty.mid(0, fixedLines));
+        QCOMPARE(lines.mid(fixedLines, conditionLines.size()), conditionLines);
+        QCOMPARE(lines.last(), orderLine);
+        QCOMPARE(all.values.size(), conditionLines.size());
+    }
+
+    void boxesBindWhatWasTyped() {
+        // Blanks are a condition; an apostrophe and wildcards go in as typed, never into the text.
+        QStringList boxes = filled(Page::Employees, QString());
+        boxes[0] = QStringLiteral("  ");
+        boxes[1] = QStringLiteral("O'Brien_%");
+        const BoundStatement s = SearchStatements::build(Page::Employees, boxes);
+        QCOMPARE(s.values, (QVariantList{QStringLiteral("  "), QStringLiteral("%O'Brien_%%")}));
+        QVERIFY(!s.text.contains(QStringLiteral("O'Brien")));
+    }
+
+    void dateBoxesAreReadAsDates_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDateTime>("bound"); // invalid: refused
+        const QDate day(2026, 12, 31);
+        QTest::newRow("short date") << QLocale().toString(day, RegionalDates::shortDateFormat())
+                                    << QDateTime(day, QTime(0, 0));
+        QTest::newRow("ISO date") << "2026-12-31" << QDateTime(day, QTime(0, 0));
+        QTest::newRow("ISO with a time") << "2026-12-31T08:30:00" << QDateTime(day, QTime(8, 30));
+        QTest::newRow("no date") << "next friday" << QDateTime();
+        QTest::newRow("blanks") << "   " << QDateTime();
+    }
+    void dateBoxesAreReadAsDates() {
+        QFETCH(QString, typed);
+        QFETCH(QDateTime, bound);
+        QStringList boxes = filled(Page::Requests, QString());
+        boxes[7] = typed; // "Request Date", to
+        if (!bound.isValid()) {
+            try {
+                SearchStatements::build(Page::Requests, boxes);
+                QFAIL("a text that is no date was taken");
+            } catch (const ValueError& e) {
+                QVERIFY2(e.text().startsWith(QStringLiteral("\"Request Date (to)\" does not hold a date.")),
+                         qPrintable(e.text()));
+            }
+            return;
+        }
+        QCOMPARE(SearchStatements::build(Page::Requests, boxes).values, QVariantList{bound});
+    }
+
+    // On the data: every page runs on the backend, and an upper date bound is midnight at the
+    // start of its day, so a request stamped later that day falls outside.
+    void statementsRunOnTheData() {
+        SKILLORY_REQUIRE_BACKEND();
+        auto testDb = TestDatabase::withDemoData(QStringLiteral("search"));
+        auto conn = testDb->connect(QStringLiteral("search"));
+        const QSqlDatabase db = conn->database();
+        for (Page page : {Page::Requests, Page::Events, Page::Scores, Page::Courses, Page::Employees}) {
+            const BoundStatement s = SearchStatements::build(page, filled(page, QString()));
+            QSqlQuery query = Sql::prepare(db, s.text);
+            Sql::exec(query);
+            QVERIFY2(query.next(), qPrintable(SearchStatements::definition(page).queryName));
+        }
+        const QDate day(2026, 3, 4);
+        Sql::run(db,
+                 QStringLiteral("INSERT INTO dbo.TrainingRequest (RequestID, EmployeeNo, RequestDate) "
+                                "VALUES (987654, 'O''Brien', ?)"),
+                 {QDateTime(day, QTime(10, 15))});
+        const auto found = [&](const QString& from, const QString& to) {
+            QStringList boxes = filled(Page::Requests, QString());
+            boxes[0] = QStringLiteral("O'Brien");
+            boxes[6] = from;
+            boxes[7] = to;
+            const BoundStatement s = SearchStatements::build(Page::Requests, boxes);
+            QSqlQuery query = Sql::prepare(db, s.text);
+            for (const QVariant& v : s.values)
+                query.addBindValue(v);
+            Sql::exec(query);
+            int rows = 0;
+            while (query.next())
+                ++rows;
+            return rows;
+        };
+        QCOMPARE(found(QString(), QString()), 1);
+        QCOMPARE(found(QStringLiteral("2026-03-04"), QString()), 1);
+        QCOMPARE(found(QString(), QStringLiteral("2026-03-04")), 0);
+        QCOMPARE(found(QString(), QStringLiteral("2026-03-05")), 1);
+        QCOMPARE(found(QStringLiteral("2026-03-05"), QString()), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchStatements)
+#include "tst_searchstatements.moc"
