@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <stdexcept>
+#include <tuple>
 
 namespace SearchStatements {
 
@@ -21,6 +22,113 @@ Condition text(const char* box, const char* column, Comparison comparison) {
 Condition date(const char* box, const char* column, Comparison comparison) {
     return {QString::fromUtf8(box), QString::fromLatin1(column), comparison, true};
 }
+std::vector<ResultField> fields(std::initializer_list<std::tuple<const char*, ColumnType, int>> list) {
+    std::vector<ResultField> result;
+    for (const auto& [name, type, width] : list)
+        result.push_back({QString::fromLatin1(name), type, width});
+    return result;
+}
+constexpr auto T = ColumnType::Text;
+constexpr auto I = ColumnType::Integer;
+constexpr auto D = ColumnType::DateTime;
+constexpr auto M = ColumnType::Money;
+constexpr auto F = ColumnType::Float;
+
+void addResults(std::vector<Definition>& d) {
+    auto& requests = d[int(Page::Requests)];
+    requests.dataSource = QStringLiteral("RequestQS");
+    requests.keyField = QStringLiteral("RequestID");
+    requests.recordDataSet = QStringLiteral("RequestTable");
+    requests.fields = fields({{"RequestID", I, 0},
+                              {"CourseCode", T, 10},
+                              {"RequestDate", D, 0},
+                              {"Location", T, 50},
+                              {"TrainingTypeCode", T, 10},
+                              {"BudgetCost", M, 0},
+                              {"Approval1", T, 20},
+                              {"Approval1Date", D, 0},
+                              {"Approval2", T, 20},
+                              {"Approval2Date", D, 0},
+                              {"InstructorCode", T, 10},
+                              {"InstructorName", T, 80},
+                              {"EmployeeNo", T, 10},
+                              {"FullName", T, 80},
+                              {"CourseName", T, 10},
+                              {"TypeDescription", T, 100},
+                              {"ScheduledStartDate", D, 0},
+                              {"ScheduledEndDate", D, 0}});
+    auto& events = d[int(Page::Events)];
+    events.dataSource = QStringLiteral("EventQS");
+    events.keyField = QStringLiteral("EventNo");
+    events.recordDataSet = QStringLiteral("EventTable");
+    events.fields = fields({{"EventNo", T, 10},
+                            {"EventTitle", T, 100},
+                            {"EventTypeCode", T, 10},
+                            {"TypeDescription", T, 100},
+                            {"Category", T, 20},
+                            {"CourseCode", T, 10},
+                            {"InstructorCode", T, 10},
+                            {"RefStandard", T, 100},
+                            {"RefAudit", T, 100},
+                            {"Status", T, 10},
+                            {"BudgetCost", M, 0},
+                            {"ActualCost", M, 0},
+                            {"InstructorName", T, 80},
+                            {"CourseName", T, 10},
+                            {"ScheduledStartDate", D, 0},
+                            {"ScheduledEndDate", D, 0},
+                            {"ActualStartDate", D, 0},
+                            {"ActualEndDate", D, 0}});
+    auto& scores = d[int(Page::Scores)];
+    scores.dataSource = QStringLiteral("ScoreQS");
+    scores.keyField = QStringLiteral("EventNo");
+    scores.recordDataSet = QStringLiteral("EventTable");
+    scores.fields = fields({{"EventNo", T, 10},
+                            {"EventTitle", T, 100},
+                            {"InstructorName", T, 80},
+                            {"CourseName", T, 10},
+                            {"Score1", F, 0},
+                            {"Score2", F, 0},
+                            {"Score3", F, 0},
+                            {"FinalScore", F, 0},
+                            {"FullName", T, 80},
+                            {"CourseCode", T, 10},
+                            {"InstructorCode", T, 10},
+                            {"EmployeeNo", T, 20},
+                            {"DepartmentCode", T, 10},
+                            {"ActualStartDate", D, 0},
+                            {"ActualEndDate", D, 0}});
+    auto& courses = d[int(Page::Courses)];
+    courses.dataSource = QStringLiteral("CourseQS");
+    courses.keyField = QStringLiteral("CourseCode");
+    courses.recordDataSet = QStringLiteral("CourseTable");
+    courses.fields = fields({{"CourseCode", T, 10},
+                             {"CourseName", T, 10},
+                             {"CourseTypeCode", T, 10},
+                             {"CourseTypeName", T, 100},
+                             {"RefStandard", T, 100}});
+    auto& employees = d[int(Page::Employees)];
+    employees.dataSource = QStringLiteral("EmployeeQS");
+    employees.keyField = QStringLiteral("EmployeeNo");
+    employees.recordDataSet = QStringLiteral("EmployeeTable");
+    employees.fields = fields({{"EmployeeNo", T, 20},
+                               {"FullName", T, 80},
+                               {"HireStartDate", D, 0},
+                               {"HireEndDate", D, 0},
+                               {"SocialSecurityNo", T, 20},
+                               {"DepartmentName", T, 100},
+                               {"Street", T, 50},
+                               {"Apartment", T, 30},
+                               {"City", T, 20},
+                               {"Zip", T, 10},
+                               {"HomePhone", T, 15},
+                               {"PositionName", T, 100},
+                               {"PositionCode", T, 10},
+                               {"DriverLicenseNo", T, 20},
+                               {"HealthCareNo", T, 20},
+                               {"State", T, 10}});
+}
+
 QStringList lines(std::initializer_list<const char*> texts) {
     QStringList list;
     for (const char* t : texts)
@@ -40,8 +148,7 @@ std::vector<Definition> makeDefinitions() {
                " Trainingrequests.Approval2, Trainingrequests.Approval2Date,",
                " Instructor.InstructorCode, Instructor.InstructorName,",
                " Trainingrequests.EmployeeNo, Employee.FullName, Course.CourseName,",
-               " Trainingtype.TypeDescription",
-               "FROM dbo.TrainingRequest Trainingrequests",
+               " Trainingtype.TypeDescription", "FROM dbo.TrainingRequest Trainingrequests",
                " LEFT OUTER JOIN dbo.TrainingInstructor Instructor",
                " ON  (Trainingrequests.Instructor = Instructor.InstructorCode)",
                " LEFT OUTER JOIN dbo.Employee Employee",
@@ -69,11 +176,9 @@ std::vector<Definition> makeDefinitions() {
                " Trainingevent.InstructorCode, Trainingevent.RefStandard,",
                " Trainingevent.RefAudit, Trainingevent.Status,",
                " Trainingevent.ScheduledStartDate, Trainingevent.ScheduledEndDate,",
-               " Trainingevent.ActualStartDate, Trainingevent.ActualEndDate,",
-               " Trainingevent.BudgetCost,",
+               " Trainingevent.ActualStartDate, Trainingevent.ActualEndDate,", " Trainingevent.BudgetCost,",
                " Trainingevent.ActualCost, Instructor.InstructorName, Course.CourseName",
-               "FROM dbo.TrainingEvent Trainingevent",
-               " LEFT OUTER JOIN dbo.TrainingInstructor Instructor",
+               "FROM dbo.TrainingEvent Trainingevent", " LEFT OUTER JOIN dbo.TrainingInstructor Instructor",
                " ON  (Trainingevent.InstructorCode = Instructor.InstructorCode)",
                " LEFT OUTER JOIN dbo.TrainingCourse Course",
                " ON  (Trainingevent.CourseCode = Course.CourseCode)",
@@ -91,10 +196,8 @@ std::vector<Definition> makeDefinitions() {
          date("Actual Date (to)", "Trainingevent.ActualEndDate", To),
          text("Event Type", "Trainingevent.EventTypeCode", Eq),
          text("Department", "Eventtrainee.DepartmentCode", Eq),
-         text("Event Name", "Trainingevent.EventTitle", Has),
-         text("Category", "Trainingevent.Category", Has),
-         text("Status", "Trainingevent.Status", Eq),
-         text("Ref.Audit", "Trainingevent.RefAudit", Has),
+         text("Event Name", "Trainingevent.EventTitle", Has), text("Category", "Trainingevent.Category", Has),
+         text("Status", "Trainingevent.Status", Eq), text("Ref.Audit", "Trainingevent.RefAudit", Has),
          text("Ref.Std.", "Trainingevent.RefStandard", Has)},
         QStringLiteral("ORDER BY Trainingevent.EventNo DESC")};
     d[int(Page::Scores)] = {
@@ -104,17 +207,14 @@ std::vector<Definition> makeDefinitions() {
                " Instructor.InstructorName, Course.CourseName, Eventtrainee.Score1,",
                " Eventtrainee.Score2, Eventtrainee.Score3, Eventtrainee.FinalScore,",
                " Employee.FullName, Trainingevent.CourseCode, Trainingevent.InstructorCode,",
-               " Employee.EmployeeNo, Eventtrainee.DepartmentCode",
-               "FROM dbo.TrainingEvent Trainingevent",
+               " Employee.EmployeeNo, Eventtrainee.DepartmentCode", "FROM dbo.TrainingEvent Trainingevent",
                "LEFT OUTER JOIN dbo.TrainingInstructor Instructor",
                " ON  (Trainingevent.InstructorCode = Instructor.InstructorCode)",
                "LEFT OUTER JOIN dbo.TrainingCourse Course",
                " ON  (Trainingevent.CourseCode = Course.CourseCode)",
                "LEFT OUTER JOIN dbo.TrainingEventTrainee Eventtrainee",
-               " ON  (Trainingevent.EventNo = Eventtrainee.EventNo)",
-               "LEFT OUTER JOIN dbo.Employee Employee",
-               " ON  (Eventtrainee.Trainee = Employee.EmployeeNo)",
-               "WHERE ( Trainingevent.EventNo <>'' )",
+               " ON  (Trainingevent.EventNo = Eventtrainee.EventNo)", "LEFT OUTER JOIN dbo.Employee Employee",
+               " ON  (Eventtrainee.Trainee = Employee.EmployeeNo)", "WHERE ( Trainingevent.EventNo <>'' )",
                "AND ( Employee.EmployeeNo <>'' )"}),
         {text("Employee No", "Eventtrainee.Trainee", Eq),
          text("Instructor", "Trainingevent.InstructorCode", Eq),
@@ -129,8 +229,7 @@ std::vector<Definition> makeDefinitions() {
     d[int(Page::Courses)] = {
         QStringLiteral("CourseQuery"),
         lines({"SELECT DISTINCT Course.CourseCode, Course.CourseName, Course.CourseTypeCode,",
-               " Coursetype.CourseTypeName, Course.RefStandard",
-               "FROM dbo.TrainingCourse Course",
+               " Coursetype.CourseTypeName, Course.RefStandard", "FROM dbo.TrainingCourse Course",
                " LEFT OUTER JOIN dbo.TrainingCourseType Coursetype",
                "  ON  (Course.CourseTypeCode = Coursetype.CourseTypeCode)",
                " LEFT OUTER JOIN dbo.TrainingCourseResource Courseresource",
@@ -148,14 +247,11 @@ std::vector<Definition> makeDefinitions() {
                " Employee.SocialSecurityNo, Department.DepartmentName,",
                " Employee.Street, Employee.Apartment, Employee.City,",
                " Employee.Zip, Employee.HomePhone, Positions.PositionName,",
-               " Positions.PositionCode, Employee.DriverLicenseNo,",
-               " Employee.HealthCareNo, Employee.State",
-               "FROM dbo.Employee Employee",
-               " LEFT OUTER JOIN dbo.Department Department",
+               " Positions.PositionCode, Employee.DriverLicenseNo,", " Employee.HealthCareNo, Employee.State",
+               "FROM dbo.Employee Employee", " LEFT OUTER JOIN dbo.Department Department",
                " ON  (Employee.DepartmentCode = Department.DepartmentNo)",
                " LEFT OUTER JOIN dbo.EmployeePositionTree Positions",
-               " ON  (Employee.CurrentPositionID = Positions.ID)",
-               "WHERE ( Employee.EmployeeNo <>'' )"}),
+               " ON  (Employee.CurrentPositionID = Positions.ID)", "WHERE ( Employee.EmployeeNo <>'' )"}),
         {text("Employee No", "Employee.EmployeeNo", Eq), text("Employee Name", "Employee.FullName", Has),
          text("Position", "Positions.PositionCode", Eq), text("Department", "Employee.DepartmentCode", Eq),
          text("Group Code", "Employee.GroupCode", Eq),
@@ -164,6 +260,7 @@ std::vector<Definition> makeDefinitions() {
          date("Hire End Date (from)", "Employee.HireEndDate", From),
          date("Hire End Date (to)", "Employee.HireEndDate", To)},
         QStringLiteral("ORDER BY Employee.FullName")};
+    addResults(d);
     return d;
 }
 
@@ -182,6 +279,10 @@ QString operatorOf(Comparison comparison) {
 }
 
 } // namespace
+
+std::vector<Page> pages() {
+    return {Page::Requests, Page::Events, Page::Scores, Page::Courses, Page::Employees};
+}
 
 const Definition& definition(Page page) {
     static const std::vector<Definition> definitions = makeDefinitions();

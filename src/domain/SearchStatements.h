@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RowStatements.h"
+#include "engine/TableCatalogue.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,14 +23,29 @@ struct Condition {
     bool date = false;
 };
 
+// One field of a search result, in the order exports write them; the name is the column title.
+struct ResultField {
+    QString name;
+    ColumnType type;
+    int width = 0; // declared width of a text field; values are read whole all the same
+};
+
 struct Definition {
     QString queryName; // the working query: "RequestQuery", ...
     QStringList fixedLines;
     std::vector<Condition> conditions;
     QString orderLine;
+    // Filled in after the statement parts:
+    QString dataSource{};              // "RequestQS", ...
+    std::vector<ResultField> fields{}; // the result, in the order exports write it
+    QString keyField{};                // the field that leads back to the record
+    QString recordDataSet{};           // the data set it leads to: "RequestTable", ...
 };
 
 const Definition& definition(Page page);
+
+// Every page, in the order of the enum.
+std::vector<Page> pages();
 
 // The statement for the boxes' texts, one per condition in the definition's order. An empty
 // text adds nothing; any other text, blanks included, adds its condition. Throws ValueError

@@ -1,10 +1,17 @@
 // The five search statements: their text line by line, what each box binds, date boxes read
 // as dates, and the statements run on the demo data of the run's backend.
+#include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "TestUsers.h"
+#include "domain/SearchRecord.h"
 #include "domain/SearchStatements.h"
+#include "domain/TTrainingDataModule.h"
 #include "engine/Sql.h"
 #include "engine/ValueError.h"
+#include "i18n/BuiltInMessages.h"
 #include "i18n/RegionalDates.h"
+
+#include <QSqlRecord>
 
 #include <QtTest>
 
@@ -64,34 +71,28 @@ private slots:
                                                "AND Trainingevent.RefAudit LIKE ?",
                                                "AND Trainingevent.RefStandard LIKE ?"}
                                 << "ORDER BY Trainingevent.EventNo DESC";
-        QTest::newRow("scores") << int(Page::Scores) << 17
-                                << "SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,"
-                                << QStringList{"AND Eventtrainee.Trainee = ?",
-                                               "AND Trainingevent.InstructorCode = ?",
-                                               "AND Trainingevent.CourseCode = ?",
-                                               "AND Trainingevent.ActualStartDate >= ?",
-                                               "AND Trainingevent.ActualEndDate <= ?",
-                                               "AND Trainingevent.EventTypeCode = ?",
-                                               "AND Eventtrainee.DepartmentCode = ?",
-                                               "AND Trainingevent.EventTitle LIKE ?",
-                                               "AND Trainingevent.Category LIKE ?"}
-                                << "ORDER BY Trainingevent.EventNo DESC";
-        QTest::newRow("courses") << int(Page::Courses) << 10
-                                 << "SELECT DISTINCT Course.CourseCode, Course.CourseName, Course.CourseTypeCode,"
-                                 << QStringList{"AND Course.CourseCode = ?", "AND Courseresource.ResourceCode = ?",
-                                                "AND Course.CourseTypeCode = ?", "AND Course.RefStandard = ?"}
-                                 << "ORDER BY Course.CourseCode";
-        QTest::newRow("employees") << int(Page::Employees) << 13 << "SELECT Employee.EmployeeNo, Employee.FullName,"
-                                   << QStringList{"AND Employee.EmployeeNo = ?",
-                                                  "AND Employee.FullName LIKE ?",
-                                                  "AND Positions.PositionCode = ?",
-                                                  "AND Employee.DepartmentCode = ?",
-                                                  "AND Employee.GroupCode = ?",
-                                                  "AND Employee.HireStartDate >= ?",
-                                                  "AND Employee.HireStartDate <= ?",
-                                                  "AND Employee.HireEndDate >= ?",
-                                                  "AND Employee.HireEndDate <= ?"}
-                                   << "ORDER BY Employee.FullName";
+        QTest::newRow("scores")
+            << int(Page::Scores) << 17 << "SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,"
+            << QStringList{"AND Eventtrainee.Trainee = ?",         "AND Trainingevent.InstructorCode = ?",
+                           "AND Trainingevent.CourseCode = ?",     "AND Trainingevent.ActualStartDate >= ?",
+                           "AND Trainingevent.ActualEndDate <= ?", "AND Trainingevent.EventTypeCode = ?",
+                           "AND Eventtrainee.DepartmentCode = ?",  "AND Trainingevent.EventTitle LIKE ?",
+                           "AND Trainingevent.Category LIKE ?"}
+            << "ORDER BY Trainingevent.EventNo DESC";
+        QTest::newRow("courses")
+            << int(Page::Courses) << 10
+            << "SELECT DISTINCT Course.CourseCode, Course.CourseName, Course.CourseTypeCode,"
+            << QStringList{"AND Course.CourseCode = ?", "AND Courseresource.ResourceCode = ?",
+                           "AND Course.CourseTypeCode = ?", "AND Course.RefStandard = ?"}
+            << "ORDER BY Course.CourseCode";
+        QTest::newRow("employees")
+            << int(Page::Employees) << 13 << "SELECT Employee.EmployeeNo, Employee.FullName,"
+            << QStringList{"AND Employee.EmployeeNo = ?",     "AND Employee.FullName LIKE ?",
+                           "AND Positions.PositionCode = ?",  "AND Employee.DepartmentCode = ?",
+                           "AND Employee.GroupCode = ?",      "AND Employee.HireStartDate >= ?",
+                           "AND Employee.HireStartDate <= ?", "AND Employee.HireEndDate >= ?",
+                           "AND Employee.HireEndDate <= ?"}
+            << "ORDER BY Employee.FullName";
     }
     void linesStandAsPeersReadThem() {
         QFETCH(int, page);
@@ -101,7 +102,8 @@ private slots:
         QFETCH(QString, orderLine);
         const Page p = Page(page);
 
-        const QStringList empty = SearchStatements::build(p, filled(p, QString())).text.split(QStringLiteral("\r\n"));
+        const QStringList empty =
+            SearchStatements::build(p, filled(p, QString())).text.split(QStringLiteral("\r\n"));
         QCOMPARE(empty.size(), fixedLines + 1);
         QCOMPARE(empty.first(), firstLine);
         QCOMPARE(empty.last(), orderLine);
@@ -155,6 +157,66 @@ private slots:
             return;
         }
         QCOMPARE(SearchStatements::build(Page::Requests, boxes).values, QVariantList{bound});
+    }
+
+    // Each result holds the fields of its page under their names, and each row leads back to
+    // its record.
+    void resultsCarryTheirFieldsAndLeadBack() {
+        SKILLORY_REQUIRE_BACKEND();
+        auto testDb = TestDatabase::withDemoData(QStringLiteral("fields"));
+        auto conn = testDb->connect(QStringLiteral("TrainingDM"));
+        const MsgLangRes messages = BuiltInMessages::mainWindow();
+        ScriptedPrompt prompt;
+        TTrainingDataModule dm(conn->database(), conn->dialect(),
+                               userWith(QStringLiteral("T"), QStringLiteral("Insert/Delete")), messages,
+                               prompt);
+        for (Page page : SearchStatements::pages()) {
+            const auto& d = SearchStatements::definition(page);
+            QSqlQuery query =
+                Sql::prepare(conn->database(), SearchStatements::build(page, filled(page, QString())).text);
+            Sql::exec(query);
+            QVERIFY2(query.next(), qPrintable(d.queryName));
+            const QSqlRecord record = query.record();
+            QCOMPARE(record.count(), qsizetype(d.fields.size()));
+            for (const auto& field : d.fields)
+                QVERIFY2(record.indexOf(field.name) >= 0,
+                         qPrintable(d.queryName + QLatin1Char('.') + field.name));
+            const QVariant key = query.value(record.indexOf(d.keyField));
+            QVERIFY(SearchRecord::open(dm, page, key));
+            DataSet* records = dm.dataSet(d.recordDataSet);
+            QCOMPARE(records->value(records->table().primaryKey.first()).toString(), key.toString());
+        }
+    }
+
+    // A pending change is stored before the record moves; a record deleted since the search
+    // leaves the data set where it was.
+    void openingARowFinishesThePendingEdit() {
+        SKILLORY_REQUIRE_BACKEND();
+        auto testDb = TestDatabase::withDemoData(QStringLiteral("open"));
+        auto conn = testDb->connect(QStringLiteral("TrainingDM"));
+        const MsgLangRes messages = BuiltInMessages::mainWindow();
+        ScriptedPrompt prompt;
+        TTrainingDataModule dm(conn->database(), conn->dialect(),
+                               userWith(QStringLiteral("T"), QStringLiteral("Insert/Delete")), messages,
+                               prompt);
+        DataSet& courses = *dm.CourseTable;
+        courses.first();
+        const QString first = courses.text(QStringLiteral("CourseCode"));
+        courses.setValue(QStringLiteral("RefStandard"), QStringLiteral("Typed before the search row"));
+        courses.next();
+        const QString second = courses.text(QStringLiteral("CourseCode"));
+        QVERIFY(courses.locate(first));
+        courses.setValue(QStringLiteral("RefStandard"), QStringLiteral("Changed"));
+        QVERIFY(SearchRecord::open(dm, Page::Courses, second));
+        QCOMPARE(
+            Sql::scalar(conn->database(),
+                        QStringLiteral("SELECT RefStandard FROM dbo.TrainingCourse WHERE CourseCode = ?"),
+                        {first})
+                .toString(),
+            QStringLiteral("Changed"));
+        QCOMPARE(courses.text(QStringLiteral("CourseCode")), second);
+        QVERIFY(!SearchRecord::open(dm, Page::Courses, QStringLiteral("GONE")));
+        QCOMPARE(courses.text(QStringLiteral("CourseCode")), second);
     }
 
     // On the data: every page runs on the backend, and an upper date bound is midnight at the
