@@ -280,6 +280,34 @@ QString operatorOf(Comparison comparison) {
 
 } // namespace
 
+std::vector<ResultStore::Column> resultColumns(Page page) {
+    std::vector<ResultStore::Column> columns;
+    for (const ResultField& field : definition(page).fields) {
+        ResultStore::Kind kind = ResultStore::Kind::Text;
+        switch (field.type) {
+        case ColumnType::Integer:
+        case ColumnType::SmallInt:
+        case ColumnType::Identity:
+        case ColumnType::Boolean:
+            kind = ResultStore::Kind::Integer;
+            break;
+        case ColumnType::Float:
+        case ColumnType::Money:
+            kind = ResultStore::Kind::Real;
+            break;
+        case ColumnType::DateTime:
+            kind = ResultStore::Kind::DateTime;
+            break;
+        case ColumnType::Text:
+        case ColumnType::Memo:
+        case ColumnType::Blob:
+            break;
+        }
+        columns.push_back({field.name, kind});
+    }
+    return columns;
+}
+
 std::vector<Page> pages() {
     return {Page::Requests, Page::Events, Page::Scores, Page::Courses, Page::Employees};
 }

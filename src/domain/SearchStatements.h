@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ResultStore.h"
 #include "engine/RowStatements.h"
 #include "engine/TableCatalogue.h"
 
@@ -43,6 +44,9 @@ struct Definition {
 };
 
 const Definition& definition(Page page);
+
+// The columns a page's result is held in, in the order of its fields.
+std::vector<ResultStore::Column> resultColumns(Page page);
 
 // Every page, in the order of the enum.
 std::vector<Page> pages();

@@ -166,3 +166,11 @@ void TrainingDatabase::openServer(QSqlDatabase& db, const LocalSettingsRecord& s
         }
     }
 }
+
+ConnectionFactory TrainingDatabase::factory(const QString& settingsPath) {
+    return [settingsPath](const QString& connectionName) -> std::unique_ptr<QueryConnection> {
+        auto connection = std::make_unique<TrainingDatabase>(connectionName, settingsPath);
+        connection->open();
+        return connection;
+    };
+}

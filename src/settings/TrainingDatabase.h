@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/QueryConnection.h"
 #include "engine/SqlDialect.h"
 #include "settings/DataSourceSettings.h"
 #include "settings/LocalSettingsTable.h"
@@ -29,10 +30,13 @@ private:
 // One connection to the data source "DocumentSQL" (the login window's "Training", the data
 // layer's "TrainingDM", the repair dialog's "ConnectionDB"). Before each connect it reads
 // localsettings.dat anew into its own LocalSettingsTable and applies login name and password.
-class TrainingDatabase {
+class TrainingDatabase : public QueryConnection {
 public:
     TrainingDatabase(const QString& connectionName, const QString& settingsPath);
-    ~TrainingDatabase();
+    ~TrainingDatabase() override;
+
+    // Opens connections of their own with the same settings, for work in another thread.
+    static ConnectionFactory factory(const QString& settingsPath);
     TrainingDatabase(const TrainingDatabase&) = delete;
     TrainingDatabase& operator=(const TrainingDatabase&) = delete;
 
@@ -48,7 +52,7 @@ public:
 
     bool isOpen() const;
     const QString& connectionName() const { return name_; }
-    QSqlDatabase database() const;
+    QSqlDatabase database() const override;
     const SqlDialect& dialect() const { return SqlDialect::of(source_.backend); }
     const DataSourceSettings& dataSource() const { return source_; }
     const LocalSettingsTable& settingsTable() const { return settings_; }

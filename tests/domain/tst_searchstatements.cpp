@@ -6,6 +6,7 @@
 #include "domain/SearchRecord.h"
 #include "domain/SearchStatements.h"
 #include "domain/TTrainingDataModule.h"
+#include "engine/QueryStreamer.h"
 #include "engine/Sql.h"
 #include "engine/ValueError.h"
 #include "i18n/BuiltInMessages.h"
@@ -217,6 +218,97 @@ private slots:
         QCOMPARE(courses.text(QStringLiteral("CourseCode")), second);
         QVERIFY(!SearchRecord::open(dm, Page::Courses, QStringLiteral("GONE")));
         QCOMPARE(courses.text(QStringLiteral("CourseCode")), second);
+    }
+
+    // A search streams its rows from a connection of its own in another thread: all of them in
+    // the query's order; stopped, it keeps what came; refused, it says why; and the next
+    // search works.
+    void searchesStreamTheirRows() {
+        SKILLORY_REQUIRE_BACKEND();
+        auto testDb = TestDatabase::withDemoData(QStringLiteral("stream"));
+        auto conn = testDb->connect(QStringLiteral("check"));
+        const Page page = Page::Scores;
+        const BoundStatement statement = SearchStatements::build(page, filled(page, QString()));
+        int expected = 0;
+        {
+            QSqlQuery direct = Sql::prepare(conn->database(), statement.text);
+            Sql::exec(direct);
+            while (direct.next())
+                ++expected;
+        }
+        QVERIFY(expected > 20);
+
+        QueryStreamer streamer(TrainingDatabase::factory(testDb->settingsPath()));
+        ResultStore rows(SearchStatements::resultColumns(page));
+        int batches = 0;
+        bool complete = false;
+        QString error;
+        bool ended = false;
+        const auto collectRows =
+            connect(&streamer, &QueryStreamer::rowsArrived, this, [&](std::shared_ptr<ResultStore> batch) {
+                ++batches;
+                rows.append(std::move(*batch));
+            });
+        connect(&streamer, &QueryStreamer::finished, this, [&](bool done, const QString& why) {
+            complete = done;
+            error = why;
+            ended = true;
+        });
+        const auto runToEnd = [&](const BoundStatement& s, int batchRows) {
+            rows = ResultStore(SearchStatements::resultColumns(page));
+            batches = 0;
+            ended = false;
+            streamer.start(s, SearchStatements::resultColumns(page), batchRows);
+            return QTest::qWaitFor([&] { return ended; }, 30000);
+        };
+
+        QVERIFY(runToEnd(statement, 7));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(complete);
+        QCOMPARE(rows.rowCount(), expected);
+        QVERIFY(batches > 1);
+        const int eventNo = rows.columnIndex(QStringLiteral("EventNo"));
+        for (int r = 1; r < rows.rowCount(); ++r) // the query's own order: event numbers descending
+            QVERIFY(rows.text(r - 1, eventNo) >= rows.text(r, eventNo));
+        QVERIFY(!rows.text(0, rows.columnIndex(QStringLiteral("FullName"))).isEmpty());
+
+        // Refused: the database's words, and nothing shown.
+        QVERIFY(runToEnd({statement.text + QStringLiteral(" nonsense"), {}}, 7));
+        QVERIFY(!complete);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(rows.rowCount(), 0);
+
+        // Stopped after its first rows: what came stays, and the next search runs in full. A long
+        // count gives the stop something to interrupt.
+        const BoundStatement longCount{
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                "SELECT i AS EventNo FROM n"),
+            {}};
+        disconnect(collectRows);
+        const std::vector<ResultStore::Column> numbers{
+            {QStringLiteral("EventNo"), ResultStore::Kind::Integer}};
+        ResultStore counted(numbers);
+        ended = false;
+        const auto stopAtOnce =
+            connect(&streamer, &QueryStreamer::rowsArrived, this, [&] { streamer.stop(); });
+        const auto collect =
+            connect(&streamer, &QueryStreamer::rowsArrived, this,
+                    [&](std::shared_ptr<ResultStore> batch) { counted.append(std::move(*batch)); });
+        streamer.start(longCount, counted.columns(), 1000);
+        QVERIFY(QTest::qWaitFor([&] { return ended; }, 60000));
+        disconnect(stopAtOnce);
+        disconnect(collect);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!complete);
+        QVERIFY(counted.rowCount() > 0);
+        QVERIFY(counted.rowCount() < 1000000);
+        QCOMPARE(counted.value(0, 0).toInt(), 1);
+        connect(&streamer, &QueryStreamer::rowsArrived, this,
+                [&](std::shared_ptr<ResultStore> batch) { rows.append(std::move(*batch)); });
+        QVERIFY(runToEnd(statement, 1000));
+        QVERIFY(complete);
+        QCOMPARE(rows.rowCount(), expected);
     }
 
     // On the data: every page runs on the backend, and an upper date bound is midnight at the

@@ -1,0 +1,102 @@
+#include "engine/QueryStreamer.h"
+
+#include "engine/DatabaseError.h"
+
+#include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+constexpr int FirstBatchRows = 100;
+}
+
+QueryStreamer::QueryStreamer(ConnectionFactory connect, QObject* parent)
+    : QObject(parent), connect_(std::move(connect)) {}
+
+QueryStreamer::~QueryStreamer() {
+    stop();
+    wait();
+}
+
+bool QueryStreamer::isRunning() const { return worker_ && worker_->isRunning(); }
+
+void QueryStreamer::stop() {
+    if (stop_)
+        *stop_ = true;
+}
+
+void QueryStreamer::wait() {
+    if (worker_)
+        worker_->wait();
+}
+
+void QueryStreamer::start(const BoundStatement& statement, std::vector<ResultStore::Column> columns, int batchRows) {
+    stop();
+    wait();
+    stop_ = std::make_shared<std::atomic_bool>(false);
+    worker_.reset(QThread::create(
+        [this, statement, columns = std::move(columns), batchRows, flag = stop_]() mutable {
+            run(std::move(statement), std::move(columns), batchRows, flag);
+        }));
+    worker_->start();
+}
+
+// In the worker thread. Batches and the end are posted to the streamer's thread; a stopped
+// reading's late batches are still delivered, before its end.
+void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Column> columns, int batchRows,
+                        std::shared_ptr<std::atomic_bool> stopFlag) {
+    QPointer<QueryStreamer> self(this);
+    const auto post = [self](auto&& call) {
+        QMetaObject::invokeMethod(
+            self.data(), [self, call = std::forward<decltype(call)>(call)] { if (self) call(*self); },
+            Qt::QueuedConnection);
+    };
+    bool complete = false;
+    QString error;
+    try {
+        const QString name = QStringLiteral("skillory-stream-%1").arg(quintptr(QThread::currentThreadId()));
+        {
+            const std::unique_ptr<QueryConnection> connection = connect_(name);
+            QSqlQuery query(connection->database());
+            query.setForwardOnly(true);
+            if (!query.prepare(statement.text))
+                throw DatabaseError(query.lastError());
+            for (const QVariant& v : statement.values)
+                query.addBindValue(v);
+            if (!query.exec())
+                throw DatabaseError(query.lastError());
+            // The store's columns by name: the select list may list them in another order.
+            std::vector<int> sources;
+            const QSqlRecord record = query.record();
+            for (const ResultStore::Column& c : columns)
+                sources.push_back(record.indexOf(c.name));
+            auto batch = std::make_shared<ResultStore>(columns);
+            int wanted = FirstBatchRows;
+            bool stopped = false;
+            while (query.next()) {
+                batch->appendRow(query, sources);
+                if (batch->rowCount() >= wanted) {
+                    post([batch](QueryStreamer& s) { emit s.rowsArrived(batch); });
+                    batch = std::make_shared<ResultStore>(columns);
+                    wanted = batchRows;
+                }
+                if (*stopFlag) {
+                    stopped = true;
+                    break;
+                }
+            }
+            if (!stopped && query.lastError().isValid())
+                throw DatabaseError(query.lastError());
+            if (batch->rowCount() > 0)
+                post([batch](QueryStreamer& s) { emit s.rowsArrived(batch); });
+            complete = !stopped;
+        }
+        QSqlDatabase::removeDatabase(name);
+    } catch (const DatabaseError& e) {
+        error = e.text();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    post([complete, error](QueryStreamer& s) { emit s.finished(complete, error); });
+}

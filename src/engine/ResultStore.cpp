@@ -1,0 +1,114 @@
+#include "engine/ResultStore.h"
+
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <stdexcept>
+
+namespace {
+// Wall-clock date-times are kept as if they were UTC, so no time-zone rule ever shifts them.
+std::int64_t toWallClock(const QDateTime& value) {
+    return QDateTime(value.date(), value.time(), QTimeZone::utc()).toMSecsSinceEpoch();
+}
+QDateTime fromWallClock(std::int64_t ms) {
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+    return QDateTime(utc.date(), utc.time());
+}
+} // namespace
+
+ResultStore::ResultStore(std::vector<Column> columns) : columns_(std::move(columns)), data_(columns_.size()) {}
+
+int ResultStore::columnIndex(const QString& name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ResultStore::appendValue(ColumnData& data, Kind kind, const QVariant& value) {
+    const bool null = !value.isValid() || value.isNull();
+    data.nulls.push_back(null);
+    switch (kind) {
+    case Kind::Integer:
+        data.whole.push_back(null ? 0 : value.toLongLong());
+        return;
+    case Kind::Real:
+        data.real.push_back(null ? 0.0 : value.toDouble());
+        return;
+    case Kind::DateTime:
+        data.whole.push_back(null ? 0 : toWallClock(value.toDateTime()));
+        return;
+    case Kind::Text: {
+        if (!null) {
+            const QString text = value.toString();
+            data.chars.insert(data.chars.end(), text.utf16(), text.utf16() + text.size());
+        }
+        data.ends.push_back(std::uint32_t(data.chars.size()));
+        return;
+    }
+    }
+}
+
+void ResultStore::appendRow(const QSqlQuery& query, const std::vector<int>& sources) {
+    for (int c = 0; c < columnCount(); ++c) {
+        const int source = sources[size_t(c)];
+        appendValue(data_[size_t(c)], columns_[size_t(c)].kind, source >= 0 ? query.value(source) : QVariant());
+    }
+    ++rows_;
+}
+
+void ResultStore::appendRow(const std::vector<QVariant>& values) {
+    for (int c = 0; c < columnCount(); ++c)
+        appendValue(data_[size_t(c)], columns_[size_t(c)].kind, c < int(values.size()) ? values[size_t(c)] : QVariant());
+    ++rows_;
+}
+
+void ResultStore::append(ResultStore&& other) {
+    if (other.columnCount() != columnCount())
+        throw std::invalid_argument("rows of another result");
+    for (int c = 0; c < columnCount(); ++c) {
+        ColumnData& to = data_[size_t(c)];
+        ColumnData& from = other.data_[size_t(c)];
+        to.whole.insert(to.whole.end(), from.whole.begin(), from.whole.end());
+        to.real.insert(to.real.end(), from.real.begin(), from.real.end());
+        const std::uint32_t shift = std::uint32_t(to.chars.size());
+        to.chars.insert(to.chars.end(), from.chars.begin(), from.chars.end());
+        for (std::uint32_t end : from.ends)
+            to.ends.push_back(end + shift);
+        to.nulls.insert(to.nulls.end(), from.nulls.begin(), from.nulls.end());
+    }
+    rows_ += other.rows_;
+    other = ResultStore(other.columns_);
+}
+
+QString ResultStore::text(int row, int column) const {
+    const ColumnData& d = data_[size_t(column)];
+    const std::uint32_t begin = row == 0 ? 0 : d.ends[size_t(row) - 1];
+    const std::uint32_t end = d.ends[size_t(row)];
+    return QString(reinterpret_cast<const QChar*>(d.chars.data() + begin), qsizetype(end - begin));
+}
+
+QVariant ResultStore::value(int row, int column) const {
+    if (isNull(row, column))
+        return {};
+    const ColumnData& d = data_[size_t(column)];
+    switch (columns_[size_t(column)].kind) {
+    case Kind::Integer:
+        return QVariant::fromValue(qlonglong(d.whole[size_t(row)]));
+    case Kind::Real:
+        return d.real[size_t(row)];
+    case Kind::DateTime:
+        return fromWallClock(d.whole[size_t(row)]);
+    case Kind::Text:
+        return text(row, column);
+    }
+    return {};
+}
+
+size_t ResultStore::bytes() const {
+    size_t total = 0;
+    for (const ColumnData& d : data_)
+        total += d.whole.capacity() * sizeof(std::int64_t) + d.real.capacity() * sizeof(double) +
+                 d.chars.capacity() * sizeof(char16_t) + d.ends.capacity() * sizeof(std::uint32_t) +
+                 d.nulls.capacity() / 8;
+    return total;
+}

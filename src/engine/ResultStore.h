@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <vector>
+
+class QSqlQuery;
+
+// The rows of a search result, held by column and compactly: numbers and date-times as plain
+// 64-bit values, texts in one shared buffer per column, NULL as one bit. A million rows of a
+// dozen columns cost about what they cost as CSV, not a QVariant per cell. Rows are only
+// appended, in the order the query gave them.
+class ResultStore {
+public:
+    enum class Kind { Integer, Real, DateTime, Text };
+    struct Column {
+        QString name;
+        Kind kind;
+    };
+
+    explicit ResultStore(std::vector<Column> columns);
+
+    const std::vector<Column>& columns() const { return columns_; }
+    int columnCount() const { return int(columns_.size()); }
+    int rowCount() const { return rows_; }
+    // The column with this name, any letter case; -1 when there is none.
+    int columnIndex(const QString& name) const;
+
+    bool isNull(int row, int column) const { return data_[size_t(column)].nulls[size_t(row)]; }
+    QVariant value(int row, int column) const;
+    QString text(int row, int column) const; // a text column's value; empty for NULL
+
+    // Appends the query's current row: for each column of the store, the query's value at
+    // `sources` (its index in the query's record; -1: none, NULL).
+    void appendRow(const QSqlQuery& query, const std::vector<int>& sources);
+    void appendRow(const std::vector<QVariant>& values);
+    // Moves every row of `other` (same columns) to the end of this store.
+    void append(ResultStore&& other);
+
+    // What the rows take in memory, roughly.
+    size_t bytes() const;
+
+private:
+    struct ColumnData {
+        std::vector<std::int64_t> whole; // Integer; DateTime as milliseconds of the wall-clock time
+        std::vector<double> real;
+        std::vector<char16_t> chars; // Text: every value one after the other
+        std::vector<std::uint32_t> ends; // Text: where each row's value ends in chars
+        std::vector<bool> nulls;
+    };
+    void appendValue(ColumnData& data, Kind kind, const QVariant& value);
+
+    std::vector<Column> columns_;
+    std::vector<ColumnData> data_;
+    int rows_ = 0;
+};
