@@ -19,7 +19,9 @@ QueryStreamer::~QueryStreamer() {
     wait();
 }
 
-bool QueryStreamer::isRunning() const { return worker_ && worker_->isRunning(); }
+bool QueryStreamer::isRunning() const {
+    return worker_ && worker_->isRunning();
+}
 
 void QueryStreamer::stop() {
     if (stop_)
@@ -31,12 +33,13 @@ void QueryStreamer::wait() {
         worker_->wait();
 }
 
-void QueryStreamer::start(const BoundStatement& statement, std::vector<ResultStore::Column> columns, int batchRows) {
+void QueryStreamer::start(const BoundStatement& statement, std::vector<ResultStore::Column> columns,
+                          int batchRows) {
     stop();
     wait();
     stop_ = std::make_shared<std::atomic_bool>(false);
-    worker_.reset(QThread::create(
-        [this, statement, columns = std::move(columns), batchRows, flag = stop_]() mutable {
+    worker_.reset(
+        QThread::create([this, statement, columns = std::move(columns), batchRows, flag = stop_]() mutable {
             run(std::move(statement), std::move(columns), batchRows, flag);
         }));
     worker_->start();
@@ -49,7 +52,11 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
     QPointer<QueryStreamer> self(this);
     const auto post = [self](auto&& call) {
         QMetaObject::invokeMethod(
-            self.data(), [self, call = std::forward<decltype(call)>(call)] { if (self) call(*self); },
+            self.data(),
+            [self, call = std::forward<decltype(call)>(call)] {
+                if (self)
+                    call(*self);
+            },
             Qt::QueuedConnection);
     };
     bool complete = false;

@@ -21,7 +21,8 @@ public:
     // Starts reading; a reading still going on is stopped first. The first batch is small, so
     // it comes quickly; later batches hold up to `batchRows` rows.
     // The store's columns are found in the result by name.
-    void start(const BoundStatement& statement, std::vector<ResultStore::Column> columns, int batchRows = 5000);
+    void start(const BoundStatement& statement, std::vector<ResultStore::Column> columns,
+               int batchRows = 5000);
     void stop();
     bool isRunning() const;
     // Waits until the worker has ended (for tests and for closing).

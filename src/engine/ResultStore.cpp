@@ -15,7 +15,8 @@ QDateTime fromWallClock(std::int64_t ms) {
 }
 } // namespace
 
-ResultStore::ResultStore(std::vector<Column> columns) : columns_(std::move(columns)), data_(columns_.size()) {}
+ResultStore::ResultStore(std::vector<Column> columns)
+    : columns_(std::move(columns)), data_(columns_.size()) {}
 
 int ResultStore::columnIndex(const QString& name) const {
     for (int i = 0; i < columnCount(); ++i)
@@ -39,10 +40,10 @@ void ResultStore::appendValue(ColumnData& data, Kind kind, const QVariant& value
         return;
     case Kind::Text: {
         if (!null) {
-            const QString text = value.toString();
-            data.chars.insert(data.chars.end(), text.utf16(), text.utf16() + text.size());
+            const QByteArray utf8 = value.toString().toUtf8();
+            data.chars.insert(data.chars.end(), utf8.constData(), utf8.constData() + utf8.size());
         }
-        data.ends.push_back(std::uint32_t(data.chars.size()));
+        data.ends.push_back(data.chars.size());
         return;
     }
     }
@@ -51,14 +52,16 @@ void ResultStore::appendValue(ColumnData& data, Kind kind, const QVariant& value
 void ResultStore::appendRow(const QSqlQuery& query, const std::vector<int>& sources) {
     for (int c = 0; c < columnCount(); ++c) {
         const int source = sources[size_t(c)];
-        appendValue(data_[size_t(c)], columns_[size_t(c)].kind, source >= 0 ? query.value(source) : QVariant());
+        appendValue(data_[size_t(c)], columns_[size_t(c)].kind,
+                    source >= 0 ? query.value(source) : QVariant());
     }
     ++rows_;
 }
 
 void ResultStore::appendRow(const std::vector<QVariant>& values) {
     for (int c = 0; c < columnCount(); ++c)
-        appendValue(data_[size_t(c)], columns_[size_t(c)].kind, c < int(values.size()) ? values[size_t(c)] : QVariant());
+        appendValue(data_[size_t(c)], columns_[size_t(c)].kind,
+                    c < int(values.size()) ? values[size_t(c)] : QVariant());
     ++rows_;
 }
 
@@ -70,9 +73,9 @@ void ResultStore::append(ResultStore&& other) {
         ColumnData& from = other.data_[size_t(c)];
         to.whole.insert(to.whole.end(), from.whole.begin(), from.whole.end());
         to.real.insert(to.real.end(), from.real.begin(), from.real.end());
-        const std::uint32_t shift = std::uint32_t(to.chars.size());
+        const std::uint64_t shift = to.chars.size();
         to.chars.insert(to.chars.end(), from.chars.begin(), from.chars.end());
-        for (std::uint32_t end : from.ends)
+        for (std::uint64_t end : from.ends)
             to.ends.push_back(end + shift);
         to.nulls.insert(to.nulls.end(), from.nulls.begin(), from.nulls.end());
     }
@@ -82,9 +85,9 @@ void ResultStore::append(ResultStore&& other) {
 
 QString ResultStore::text(int row, int column) const {
     const ColumnData& d = data_[size_t(column)];
-    const std::uint32_t begin = row == 0 ? 0 : d.ends[size_t(row) - 1];
-    const std::uint32_t end = d.ends[size_t(row)];
-    return QString(reinterpret_cast<const QChar*>(d.chars.data() + begin), qsizetype(end - begin));
+    const std::uint64_t begin = row == 0 ? 0 : d.ends[size_t(row) - 1];
+    const std::uint64_t end = d.ends[size_t(row)];
+    return QString::fromUtf8(d.chars.data() + begin, qsizetype(end - begin));
 }
 
 QVariant ResultStore::value(int row, int column) const {
@@ -108,7 +111,16 @@ size_t ResultStore::bytes() const {
     size_t total = 0;
     for (const ColumnData& d : data_)
         total += d.whole.capacity() * sizeof(std::int64_t) + d.real.capacity() * sizeof(double) +
-                 d.chars.capacity() * sizeof(char16_t) + d.ends.capacity() * sizeof(std::uint32_t) +
-                 d.nulls.capacity() / 8;
+                 d.chars.capacity() + d.ends.capacity() * sizeof(std::uint64_t) + d.nulls.capacity() / 8;
     return total;
+}
+
+void ResultStore::squeeze() {
+    for (ColumnData& d : data_) {
+        d.whole.shrink_to_fit();
+        d.real.shrink_to_fit();
+        d.chars.shrink_to_fit();
+        d.ends.shrink_to_fit();
+        d.nulls.shrink_to_fit();
+    }
 }

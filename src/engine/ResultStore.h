@@ -41,13 +41,15 @@ public:
 
     // What the rows take in memory, roughly.
     size_t bytes() const;
+    // Gives back the room kept for more rows, once no more will come.
+    void squeeze();
 
 private:
     struct ColumnData {
         std::vector<std::int64_t> whole; // Integer; DateTime as milliseconds of the wall-clock time
         std::vector<double> real;
-        std::vector<char16_t> chars; // Text: every value one after the other
-        std::vector<std::uint32_t> ends; // Text: where each row's value ends in chars
+        std::vector<char> chars;         // Text: every value one after the other, as UTF-8
+        std::vector<std::uint64_t> ends; // Text: where each row's value ends in chars
         std::vector<bool> nulls;
     };
     void appendValue(ColumnData& data, Kind kind, const QVariant& value);

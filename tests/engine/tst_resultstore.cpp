@@ -10,7 +10,8 @@ class TestResultStore : public QObject {
     Q_OBJECT
 
     static std::vector<ResultStore::Column> columns() {
-        return {{"No", Kind::Integer}, {"Score", Kind::Real}, {"Start", Kind::DateTime}, {"Name", Kind::Text}};
+        return {
+            {"No", Kind::Integer}, {"Score", Kind::Real}, {"Start", Kind::DateTime}, {"Name", Kind::Text}};
     }
 
 private slots:
