@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 
 namespace {
@@ -61,20 +62,39 @@ double sqlite3Ms(const QString& file, const QString& sql) {
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The same statement read through QtSql alone, every value fetched and dropped: what the
+// driver costs before the result is held anywhere.
+double qtSqlMs(const QString& file, const QString& sql) {
+    QElapsedTimer timer;
+    timer.start();
+    {
+        AttachedSqlite connection(QStringLiteral("bench-qtsql"), file);
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        query.exec(sql);
+        const int columns = query.record().count();
+        while (query.next())
+            for (int c = 0; c < columns; ++c)
+                (void)query.value(c);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption largeOption(QStringLiteral("large"), QStringLiteral("The large sample database."),
-                                         QStringLiteral("file"),
+    const QCommandLineOption largeOption(QStringLiteral("large"),
+                                         QStringLiteral("The large sample database."), QStringLiteral("file"),
                                          QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db"));
     parser.addOption(largeOption);
     parser.process(app);
     const QString file = parser.value(largeOption);
     if (!QFile::exists(file)) {
-        out << "No large sample database at " << file << ": run build/bench/bench_datamodule first." << Qt::endl;
+        out << "No large sample database at " << file << ": run build/bench/bench_datamodule first."
+            << Qt::endl;
         return 1;
     }
 
@@ -84,7 +104,8 @@ int main(int argc, char* argv[]) {
         const QStringList empty(qsizetype(definition.conditions.size()), QString());
         const BoundStatement statement = SearchStatements::build(page, empty);
 
-        QueryStreamer streamer([file](const QString& name) { return std::make_unique<AttachedSqlite>(name, file); });
+        QueryStreamer streamer(
+            [file](const QString& name) { return std::make_unique<AttachedSqlite>(name, file); });
         ResultStore rows(SearchStatements::resultColumns(page));
         QElapsedTimer timer;
         double firstMs = -1;
@@ -109,7 +130,10 @@ int main(int argc, char* argv[]) {
             continue;
         }
         const double reference = sqlite3Ms(file, statement.text);
-        out << QStringLiteral("%1 %2 rows  first rows %3 ms  all %4 ms  sqlite3 %5 ms  ratio %6  held %7 MiB")
+        const double driver = qtSqlMs(file, statement.text);
+        out << QStringLiteral(
+                   "%1 %2 rows  first rows %3 ms  all %4 ms  sqlite3 %5 ms  ratio %6  held %7 MiB  "
+                   "(QtSql alone %8 ms)")
                    .arg(definition.queryName, -14)
                    .arg(rows.rowCount(), 8)
                    .arg(firstMs, 7, 'f', 1)
@@ -117,6 +141,7 @@ int main(int argc, char* argv[]) {
                    .arg(reference, 8, 'f', 0)
                    .arg(reference > 0 ? fullMs / reference : 0.0, 5, 'f', 2)
                    .arg(double(rows.bytes()) / (1 << 20), 7, 'f', 1)
+                   .arg(driver, 0, 'f', 0)
             << Qt::endl;
     }
     return 0;

@@ -9,7 +9,19 @@
 
 namespace {
 constexpr int FirstBatchRows = 100;
+
+// A reading connection may use more memory than a working one: the embedded database then
+// keeps its pages and the sorting that DISTINCT needs in memory. Failures change nothing.
+void prepareForReading(const QSqlDatabase& db) {
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    for (const char* pragma : {"PRAGMA temp_store = MEMORY", "PRAGMA dbo.cache_size = -131072",
+                               "PRAGMA dbo.mmap_size = 1073741824"}) {
+        QSqlQuery query(db);
+        query.exec(QString::fromLatin1(pragma));
+    }
 }
+} // namespace
 
 QueryStreamer::QueryStreamer(ConnectionFactory connect, QObject* parent)
     : QObject(parent), connect_(std::move(connect)) {}
@@ -65,6 +77,7 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
         const QString name = QStringLiteral("skillory-stream-%1").arg(quintptr(QThread::currentThreadId()));
         {
             const std::unique_ptr<QueryConnection> connection = connect_(name);
+            prepareForReading(connection->database());
             QSqlQuery query(connection->database());
             query.setForwardOnly(true);
             if (!query.prepare(statement.text))
