@@ -6,6 +6,7 @@
 //   build/bench/bench_datamodule [--large FILE] [--events N]
 //
 // Without --large, bench/data/large.db is used and generated on first use (about a minute).
+#include "BenchSqlite.h"
 #include "domain/SampleDataGenerator.h"
 #include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
@@ -46,19 +47,6 @@ long residentKiB() {
     return 0;
 }
 
-QSqlDatabase openSqlite(const QString& name, const QString& file) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    if (!db.open())
-        qFatal("cannot open SQLite");
-    QSqlQuery attach(db);
-    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
-    attach.addBindValue(file);
-    if (!attach.exec())
-        qFatal("cannot attach %s", qPrintable(file));
-    return db;
-}
-
 struct Figures {
     double openMs = 0;
     double walkMs = 0;
@@ -73,7 +61,7 @@ Figures measure(const QString& file, int eventsToWalk) {
     Figures best;
     best.openMs = best.walkMs = 1e12;
     {
-        QSqlDatabase db = openSqlite(name, file);
+        QSqlDatabase db = openBenchSqlite(name, file);
         SignedInUser user;
         const MsgLangRes messages = BuiltInMessages::mainWindow();
         SilentPrompt prompt;
@@ -125,7 +113,7 @@ void makeLarge(const QString& file) {
     out << "Generating the large sample database " << file << " (about a minute)..." << Qt::endl;
     QDir().mkpath(QFileInfo(file).absolutePath());
     {
-        QSqlDatabase db = openSqlite(QStringLiteral("generate"), file);
+        QSqlDatabase db = openBenchSqlite(QStringLiteral("generate"), file);
         SchemaInstaller::install(db, SqlDialect::of(Backend::Sqlite));
         SampleDataGenerator(db, SqlDialect::of(Backend::Sqlite)).generate(SampleScale::Large);
     }
@@ -151,7 +139,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     const QString emptyFile = dir.filePath(QStringLiteral("empty.db"));
     {
-        QSqlDatabase db = openSqlite(QStringLiteral("install"), emptyFile);
+        QSqlDatabase db = openBenchSqlite(QStringLiteral("install"), emptyFile);
         SchemaInstaller::install(db, SqlDialect::of(Backend::Sqlite));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("install"));

@@ -6,6 +6,7 @@
 //   build/bench/bench_search [--large FILE]
 //
 // Without --large, bench/data/large.db is used (bench_datamodule generates it on first use).
+#include "BenchSqlite.h"
 #include "domain/SearchStatements.h"
 #include "engine/QueryStreamer.h"
 
@@ -27,17 +28,7 @@ QTextStream out(stdout);
 // The embedded database as the program opens it: an in-memory main schema with the file as dbo.
 class AttachedSqlite : public QueryConnection {
 public:
-    AttachedSqlite(const QString& name, const QString& file) : name_(name) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (!db.open())
-            qFatal("cannot open SQLite");
-        QSqlQuery attach(db);
-        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
-        attach.addBindValue(file);
-        if (!attach.exec())
-            qFatal("cannot attach %s", qPrintable(file));
-    }
+    AttachedSqlite(const QString& name, const QString& file) : name_(name) { openBenchSqlite(name, file); }
     ~AttachedSqlite() override {
         { QSqlDatabase::database(name_, false).close(); }
         QSqlDatabase::removeDatabase(name_);

@@ -32,6 +32,16 @@ QStringList everyBox(Page page) {
     return texts;
 }
 
+// The demo data with a data module on it, for the cases that lead back to records.
+struct DemoModule {
+    std::unique_ptr<TestDatabase> testDb = TestDatabase::withDemoData(QStringLiteral("search"));
+    std::unique_ptr<TrainingDatabase> conn = testDb->connect(QStringLiteral("TrainingDM"));
+    MsgLangRes messages = BuiltInMessages::mainWindow();
+    ScriptedPrompt prompt;
+    TTrainingDataModule dm{conn->database(), conn->dialect(),
+                           userWith(QStringLiteral("T"), QStringLiteral("Insert/Delete")), messages, prompt};
+};
+
 } // namespace
 
 class TestSearchStatements : public QObject {
@@ -164,13 +174,9 @@ private slots:
     // its record.
     void resultsCarryTheirFieldsAndLeadBack() {
         SKILLORY_REQUIRE_BACKEND();
-        auto testDb = TestDatabase::withDemoData(QStringLiteral("fields"));
-        auto conn = testDb->connect(QStringLiteral("TrainingDM"));
-        const MsgLangRes messages = BuiltInMessages::mainWindow();
-        ScriptedPrompt prompt;
-        TTrainingDataModule dm(conn->database(), conn->dialect(),
-                               userWith(QStringLiteral("T"), QStringLiteral("Insert/Delete")), messages,
-                               prompt);
+        DemoModule demo;
+        TTrainingDataModule& dm = demo.dm;
+        const auto conn = demo.conn.get();
         for (Page page : SearchStatements::pages()) {
             const auto& d = SearchStatements::definition(page);
             QSqlQuery query =
@@ -193,13 +199,9 @@ private slots:
     // leaves the data set where it was.
     void openingARowFinishesThePendingEdit() {
         SKILLORY_REQUIRE_BACKEND();
-        auto testDb = TestDatabase::withDemoData(QStringLiteral("open"));
-        auto conn = testDb->connect(QStringLiteral("TrainingDM"));
-        const MsgLangRes messages = BuiltInMessages::mainWindow();
-        ScriptedPrompt prompt;
-        TTrainingDataModule dm(conn->database(), conn->dialect(),
-                               userWith(QStringLiteral("T"), QStringLiteral("Insert/Delete")), messages,
-                               prompt);
+        DemoModule demo;
+        TTrainingDataModule& dm = demo.dm;
+        const auto conn = demo.conn.get();
         DataSet& courses = *dm.CourseTable;
         courses.first();
         const QString first = courses.text(QStringLiteral("CourseCode"));
