@@ -1,6 +1,7 @@
 #include "engine/QueryStreamer.h"
 
 #include "engine/DatabaseError.h"
+#include "engine/SqliteReader.h"
 
 #include <QPointer>
 #include <QSqlError>
@@ -8,7 +9,9 @@
 #include <QSqlRecord>
 
 namespace {
+
 constexpr int FirstBatchRows = 100;
+using Deliver = SqliteReader::Deliver;
 
 // A reading connection may use more memory than a working one: the embedded database then
 // keeps its pages and the sorting that DISTINCT needs in memory. Failures change nothing.
@@ -21,6 +24,43 @@ void prepareForReading(const QSqlDatabase& db) {
         query.exec(QString::fromLatin1(pragma));
     }
 }
+
+// Every backend through QtSql. True when every row was read.
+bool readWithQtSql(const QSqlDatabase& db, const BoundStatement& statement,
+                   const std::vector<ResultStore::Column>& columns, int batchRows,
+                   const std::atomic_bool& stop, const Deliver& deliver) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.text))
+        throw DatabaseError(query.lastError());
+    for (const QVariant& v : statement.values)
+        query.addBindValue(v);
+    if (!query.exec())
+        throw DatabaseError(query.lastError());
+    // The store's columns by name: the select list may list them in another order.
+    std::vector<int> sources;
+    const QSqlRecord record = query.record();
+    for (const ResultStore::Column& c : columns)
+        sources.push_back(record.indexOf(c.name));
+    auto batch = std::make_shared<ResultStore>(columns);
+    int wanted = FirstBatchRows;
+    bool stopped = false;
+    while (!stopped && query.next()) {
+        batch->appendRow(query, sources);
+        if (batch->rowCount() >= wanted) {
+            deliver(batch);
+            batch = std::make_shared<ResultStore>(columns);
+            wanted = batchRows;
+        }
+        stopped = stop;
+    }
+    if (!stopped && query.lastError().isValid())
+        throw DatabaseError(query.lastError());
+    if (batch->rowCount() > 0)
+        deliver(batch);
+    return !stopped;
+}
+
 } // namespace
 
 QueryStreamer::QueryStreamer(ConnectionFactory connect, QObject* parent)
@@ -50,9 +90,9 @@ void QueryStreamer::start(const BoundStatement& statement, std::vector<ResultSto
     stop();
     wait();
     stop_ = std::make_shared<std::atomic_bool>(false);
-    worker_.reset(
-        QThread::create([this, statement, columns = std::move(columns), batchRows, flag = stop_]() mutable {
-            run(std::move(statement), std::move(columns), batchRows, flag);
+    worker_.reset(QThread::create(
+        [this, statement, columns = std::move(columns), batchRows, native = native_, flag = stop_]() mutable {
+            run(std::move(statement), std::move(columns), batchRows, native, flag);
         }));
     worker_->start();
 }
@@ -60,16 +100,19 @@ void QueryStreamer::start(const BoundStatement& statement, std::vector<ResultSto
 // In the worker thread. Batches and the end are posted to the streamer's thread; a stopped
 // reading's late batches are still delivered, before its end.
 void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Column> columns, int batchRows,
-                        std::shared_ptr<std::atomic_bool> stopFlag) {
+                        bool native, std::shared_ptr<std::atomic_bool> stopFlag) {
     QPointer<QueryStreamer> self(this);
-    const auto post = [self](auto&& call) {
+    const auto post = [self](std::function<void(QueryStreamer&)> call) {
         QMetaObject::invokeMethod(
             self.data(),
-            [self, call = std::forward<decltype(call)>(call)] {
+            [self, call = std::move(call)] {
                 if (self)
                     call(*self);
             },
             Qt::QueuedConnection);
+    };
+    const Deliver deliver = [&post](std::shared_ptr<ResultStore> batch) {
+        post([batch](QueryStreamer& s) { emit s.rowsArrived(batch); });
     };
     bool complete = false;
     QString error;
@@ -77,40 +120,15 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
         const QString name = QStringLiteral("skillory-stream-%1").arg(quintptr(QThread::currentThreadId()));
         {
             const std::unique_ptr<QueryConnection> connection = connect_(name);
-            prepareForReading(connection->database());
-            QSqlQuery query(connection->database());
-            query.setForwardOnly(true);
-            if (!query.prepare(statement.text))
-                throw DatabaseError(query.lastError());
-            for (const QVariant& v : statement.values)
-                query.addBindValue(v);
-            if (!query.exec())
-                throw DatabaseError(query.lastError());
-            // The store's columns by name: the select list may list them in another order.
-            std::vector<int> sources;
-            const QSqlRecord record = query.record();
-            for (const ResultStore::Column& c : columns)
-                sources.push_back(record.indexOf(c.name));
-            auto batch = std::make_shared<ResultStore>(columns);
-            int wanted = FirstBatchRows;
-            bool stopped = false;
-            while (query.next()) {
-                batch->appendRow(query, sources);
-                if (batch->rowCount() >= wanted) {
-                    post([batch](QueryStreamer& s) { emit s.rowsArrived(batch); });
-                    batch = std::make_shared<ResultStore>(columns);
-                    wanted = batchRows;
-                }
-                if (*stopFlag) {
-                    stopped = true;
-                    break;
-                }
-            }
-            if (!stopped && query.lastError().isValid())
-                throw DatabaseError(query.lastError());
-            if (batch->rowCount() > 0)
-                post([batch](QueryStreamer& s) { emit s.rowsArrived(batch); });
-            complete = !stopped;
+            const QSqlDatabase db = connection->database();
+            prepareForReading(db);
+            const SqliteReader::Outcome outcome =
+                native ? SqliteReader::read(db, statement, columns, FirstBatchRows, batchRows, *stopFlag,
+                                            deliver)
+                       : SqliteReader::Outcome::NotApplicable;
+            complete = outcome == SqliteReader::Outcome::NotApplicable
+                           ? readWithQtSql(db, statement, columns, batchRows, *stopFlag, deliver)
+                           : outcome == SqliteReader::Outcome::Complete;
         }
         QSqlDatabase::removeDatabase(name);
     } catch (const DatabaseError& e) {

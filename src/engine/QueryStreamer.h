@@ -25,6 +25,9 @@ public:
                int batchRows = 5000);
     void stop();
     bool isRunning() const;
+    // Reads the embedded database through SQLite's own interface (the default) or through
+    // QtSql like every other backend.
+    void setNativeReading(bool native) { native_ = native; }
     // Waits until the worker has ended (for tests and for closing).
     void wait();
 
@@ -34,11 +37,12 @@ signals:
     void finished(bool complete, const QString& error);
 
 private:
-    void run(BoundStatement statement, std::vector<ResultStore::Column> columns, int batchRows,
+    void run(BoundStatement statement, std::vector<ResultStore::Column> columns, int batchRows, bool native,
              std::shared_ptr<std::atomic_bool> stopFlag);
 
     ConnectionFactory connect_;
     std::unique_ptr<QThread> worker_;
     std::shared_ptr<std::atomic_bool> stop_;
+    bool native_ = true;
     int runs_ = 0;
 };

@@ -7,13 +7,41 @@
 namespace {
 // Wall-clock date-times are kept as if they were UTC, so no time-zone rule ever shifts them.
 std::int64_t toWallClock(const QDateTime& value) {
-    return QDateTime(value.date(), value.time(), QTimeZone::utc()).toMSecsSinceEpoch();
+    return ResultStore::wallClockMs(value.date(), value.time());
 }
 QDateTime fromWallClock(std::int64_t ms) {
     const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
     return QDateTime(utc.date(), utc.time());
 }
 } // namespace
+
+std::int64_t ResultStore::wallClockMs(const QDate& date, const QTime& time) {
+    constexpr std::int64_t UnixEpochJulianDay = 2440588;
+    return (date.toJulianDay() - UnixEpochJulianDay) * 86400000LL + time.msecsSinceStartOfDay();
+}
+
+void ResultStore::appendCells(const std::vector<Cell>& cells) {
+    for (int c = 0; c < columnCount(); ++c) {
+        ColumnData& d = data_[size_t(c)];
+        const Cell& cell = cells[size_t(c)];
+        d.nulls.push_back(cell.null);
+        switch (columns_[size_t(c)].kind) {
+        case Kind::Integer:
+        case Kind::DateTime:
+            d.whole.push_back(cell.null ? 0 : cell.whole);
+            break;
+        case Kind::Real:
+            d.real.push_back(cell.null ? 0.0 : cell.real);
+            break;
+        case Kind::Text:
+            if (!cell.null && cell.textBytes > 0)
+                d.chars.insert(d.chars.end(), cell.text, cell.text + cell.textBytes);
+            d.ends.push_back(d.chars.size());
+            break;
+        }
+    }
+    ++rows_;
+}
 
 ResultStore::ResultStore(std::vector<Column> columns)
     : columns_(std::move(columns)), data_(columns_.size()) {}

@@ -20,6 +20,18 @@ public:
         Kind kind;
     };
 
+    // One value as a reader hands it over without a QVariant: Integer in whole, Real in real,
+    // DateTime in whole (wall-clock milliseconds since 1970), Text as UTF-8 bytes.
+    struct Cell {
+        bool null = true;
+        std::int64_t whole = 0;
+        double real = 0;
+        const char* text = nullptr;
+        int textBytes = 0;
+    };
+    // Wall-clock milliseconds since 1970 of a date and time of day, the DateTime cell value.
+    static std::int64_t wallClockMs(const QDate& date, const QTime& time);
+
     explicit ResultStore(std::vector<Column> columns);
 
     const std::vector<Column>& columns() const { return columns_; }
@@ -36,6 +48,7 @@ public:
     // `sources` (its index in the query's record; -1: none, NULL).
     void appendRow(const QSqlQuery& query, const std::vector<int>& sources);
     void appendRow(const std::vector<QVariant>& values);
+    void appendCells(const std::vector<Cell>& cells); // one per column
     // Moves every row of `other` (same columns) to the end of this store.
     void append(ResultStore&& other);
 

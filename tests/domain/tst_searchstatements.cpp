@@ -32,6 +32,25 @@ QStringList everyBox(Page page) {
     return texts;
 }
 
+// Streams a search to its end; the rows, or nothing when the database refused it.
+ResultStore streamed(const QString& settingsPath, Page page, const BoundStatement& statement, bool native,
+                     QString* error) {
+    QueryStreamer streamer(TrainingDatabase::factory(settingsPath));
+    streamer.setNativeReading(native);
+    ResultStore rows(SearchStatements::resultColumns(page));
+    bool ended = false;
+    QObject::connect(&streamer, &QueryStreamer::rowsArrived,
+                     [&](std::shared_ptr<ResultStore> batch) { rows.append(std::move(*batch)); });
+    QObject::connect(&streamer, &QueryStreamer::finished, [&](bool, const QString& why) {
+        *error = why;
+        ended = true;
+    });
+    streamer.start(statement, SearchStatements::resultColumns(page), 500);
+    if (!QTest::qWaitFor([&] { return ended; }, 60000))
+        *error = QStringLiteral("no end");
+    return rows;
+}
+
 // The demo data with a data module on it, for the cases that lead back to records.
 struct DemoModule {
     std::unique_ptr<TestDatabase> testDb = TestDatabase::withDemoData(QStringLiteral("search"));
@@ -311,6 +330,43 @@ private slots:
         QVERIFY(runToEnd(statement, 1000));
         QVERIFY(complete);
         QCOMPARE(rows.rowCount(), expected);
+    }
+
+    // The embedded database is read through SQLite's own interface; every value must come out
+    // as QtSql gives it, and bound dates must find the same rows.
+    void nativeReadingGivesWhatQtSqlGives() {
+        SKILLORY_REQUIRE_BACKEND();
+        auto testDb = TestDatabase::withDemoData(QStringLiteral("native"));
+        int filteredRows = 0;
+        for (Page page : SearchStatements::pages()) {
+            QStringList boxes = filled(page, QString());
+            const auto& conditions = SearchStatements::definition(page).conditions;
+            for (size_t i = 0; i < conditions.size(); ++i)
+                if (conditions[i].date && conditions[i].comparison == SearchStatements::Comparison::AtLeast)
+                    boxes[qsizetype(i)] = QStringLiteral("2021-06-15");
+            for (const QStringList& texts : {filled(page, QString()), boxes}) {
+                const BoundStatement statement = SearchStatements::build(page, texts);
+                QString nativeError, qtError;
+                const ResultStore native =
+                    streamed(testDb->settingsPath(), page, statement, true, &nativeError);
+                const ResultStore qt = streamed(testDb->settingsPath(), page, statement, false, &qtError);
+                QVERIFY2(nativeError.isEmpty() && qtError.isEmpty(), qPrintable(nativeError + qtError));
+                QCOMPARE(native.rowCount(), qt.rowCount());
+                if (texts == boxes && texts != filled(page, QString()))
+                    filteredRows += native.rowCount();
+                else
+                    QVERIFY(native.rowCount() > 0);
+                for (int r = 0; r < native.rowCount(); ++r)
+                    for (int c = 0; c < native.columnCount(); ++c)
+                        QVERIFY2(
+                            native.value(r, c) == qt.value(r, c),
+                            qPrintable(QStringLiteral("%1 row %2 %3: %4 / %5")
+                                           .arg(SearchStatements::definition(page).queryName)
+                                           .arg(r)
+                                           .arg(native.columns()[size_t(c)].name,
+                                                native.value(r, c).toString(), qt.value(r, c).toString())));
+            }
+        }
     }
 
     // On the data: every page runs on the backend, and an upper date bound is midnight at the
