@@ -80,7 +80,8 @@ bool readDateTime(const unsigned char* text, int size, std::int64_t* wallClockMs
 
 SqliteReader::Outcome SqliteReader::read(const QSqlDatabase& db, const BoundStatement& statement,
                                          const std::vector<ResultStore::Column>& columns, int firstBatchRows,
-                                         int batchRows, const std::atomic_bool& stop, const Deliver& deliver) {
+                                         int batchRows, const std::atomic_bool& stop,
+                                         const Deliver& deliver) {
     sqlite3* handle = handleOf(db);
     if (!handle)
         return Outcome::NotApplicable;

@@ -18,7 +18,8 @@ enum class Outcome { NotApplicable, Complete, Stopped };
 
 // NotApplicable when the connection is no SQLite connection of the SQLite library this
 // program is linked with; nothing was read then. Throws DatabaseError when SQLite refuses.
-Outcome read(const QSqlDatabase& db, const BoundStatement& statement, const std::vector<ResultStore::Column>& columns,
-             int firstBatchRows, int batchRows, const std::atomic_bool& stop, const Deliver& deliver);
+Outcome read(const QSqlDatabase& db, const BoundStatement& statement,
+             const std::vector<ResultStore::Column>& columns, int firstBatchRows, int batchRows,
+             const std::atomic_bool& stop, const Deliver& deliver);
 
 } // namespace SqliteReader
