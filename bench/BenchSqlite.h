@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommandLineOption>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -17,4 +18,10 @@ inline QSqlDatabase openBenchSqlite(const QString& name, const QString& file) {
     if (!attach.exec())
         qFatal("cannot attach %s", qPrintable(file));
     return db;
+}
+
+// --large FILE: the large sample database, bench/data/large.db unless given.
+inline QCommandLineOption largeDatabaseOption() {
+    return {QStringLiteral("large"), QStringLiteral("The large sample database."), QStringLiteral("file"),
+            QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db")};
 }

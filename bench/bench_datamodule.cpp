@@ -126,9 +126,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption largeOption(QStringLiteral("large"),
-                                         QStringLiteral("The large sample database."), QStringLiteral("file"),
-                                         QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db"));
+    const QCommandLineOption largeOption = largeDatabaseOption();
     const QCommandLineOption eventsOption(QStringLiteral("events"), QStringLiteral("Events to walk."),
                                           QStringLiteral("n"), QStringLiteral("1000"));
     parser.addOption(largeOption);

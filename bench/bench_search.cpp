@@ -77,9 +77,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption largeOption(QStringLiteral("large"),
-                                         QStringLiteral("The large sample database."), QStringLiteral("file"),
-                                         QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db"));
+    const QCommandLineOption largeOption = largeDatabaseOption();
     parser.addOption(largeOption);
     parser.process(app);
     const QString file = parser.value(largeOption);

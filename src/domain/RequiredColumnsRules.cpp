@@ -30,24 +30,26 @@ void requireColumns(const TTrainingDataModule& dm, DataSet& dataSet, const QStri
 } // namespace
 
 void RequiredColumnsRules::attach(TTrainingDataModule& dm) {
-    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("EmployeeNo"),
-                          QStringLiteral("Employee No"));
-    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("CourseCode"),
-                          QStringLiteral("Course Code"));
-    dm.setRequiredCaption(QStringLiteral("RequestTable"), QStringLiteral("Instructor"),
-                          QStringLiteral("Instructor"));
-    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("EventNo"),
-                          QStringLiteral("Event No"));
-    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("CourseCode"),
-                          QStringLiteral("Course Code"));
-    dm.setRequiredCaption(QStringLiteral("EventTable"), QStringLiteral("InstructorCode"),
-                          QStringLiteral("Instructor"));
-    dm.RequestTable->addRule(DataSet::RulePoint::BeforePost, [&dm](DataSet& d) {
-        requireColumns(dm, d, words("EmployeeNo CourseCode Instructor"));
-    });
-    dm.EventTable->addRule(DataSet::RulePoint::BeforePost, [&dm](DataSet& d) {
-        requireColumns(dm, d, words("EventNo CourseCode InstructorCode"));
-    });
+    // Each record's columns in the order the message names them, with their English captions.
+    struct Required {
+        DataSet* dataSet;
+        std::vector<std::pair<const char*, const char*>> columns; // column, caption
+    };
+    const Required records[] = {
+        {dm.RequestTable,
+         {{"EmployeeNo", "Employee No"}, {"CourseCode", "Course Code"}, {"Instructor", "Instructor"}}},
+        {dm.EventTable,
+         {{"EventNo", "Event No"}, {"CourseCode", "Course Code"}, {"InstructorCode", "Instructor"}}},
+    };
+    for (const Required& record : records) {
+        QStringList columns;
+        for (const auto& [column, caption] : record.columns) {
+            columns << QString::fromLatin1(column);
+            dm.setRequiredCaption(record.dataSet->name(), columns.last(), QString::fromLatin1(caption));
+        }
+        record.dataSet->addRule(DataSet::RulePoint::BeforePost,
+                                [&dm, columns](DataSet& d) { requireColumns(dm, d, columns); });
+    }
 
     // Columns a post refuses to leave empty, named by the data layer's own message.
     dm.EducationTable->setRequired({QStringLiteral("Date1")});

@@ -5,7 +5,7 @@
 #include <memory>
 
 // An open connection of its own, for work off the window's thread: made, used and closed in the
-// thread that runs the work, as QtSql requires.
+// thread that runs the work, as QtSql requires. Destroying it closes and removes the connection.
 class QueryConnection {
 public:
     virtual ~QueryConnection() = default;

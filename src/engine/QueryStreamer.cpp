@@ -119,7 +119,7 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
     try {
         const QString name = QStringLiteral("skillory-stream-%1").arg(quintptr(QThread::currentThreadId()));
         {
-            const std::unique_ptr<QueryConnection> connection = connect_(name);
+            const std::unique_ptr<QueryConnection> connection = connect_(name); // removed as it goes
             const QSqlDatabase db = connection->database();
             prepareForReading(db);
             const SqliteReader::Outcome outcome =
@@ -130,7 +130,6 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
                            ? readWithQtSql(db, statement, columns, batchRows, *stopFlag, deliver)
                            : outcome == SqliteReader::Outcome::Complete;
         }
-        QSqlDatabase::removeDatabase(name);
     } catch (const DatabaseError& e) {
         error = e.text();
     } catch (const std::exception& e) {
