@@ -111,11 +111,16 @@ void ResultStore::append(ResultStore&& other) {
     other = ResultStore(other.columns_);
 }
 
-QString ResultStore::text(int row, int column) const {
+std::string_view ResultStore::textBytes(int row, int column) const {
     const ColumnData& d = data_[size_t(column)];
     const std::uint64_t begin = row == 0 ? 0 : d.ends[size_t(row) - 1];
     const std::uint64_t end = d.ends[size_t(row)];
-    return QString::fromUtf8(d.chars.data() + begin, qsizetype(end - begin));
+    return {d.chars.data() + begin, size_t(end - begin)};
+}
+
+QString ResultStore::text(int row, int column) const {
+    const std::string_view bytes = textBytes(row, column);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 QVariant ResultStore::value(int row, int column) const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class QSqlQuery;
@@ -43,6 +44,11 @@ public:
     bool isNull(int row, int column) const { return data_[size_t(column)].nulls[size_t(row)]; }
     QVariant value(int row, int column) const;
     QString text(int row, int column) const; // a text column's value; empty for NULL
+    // The raw values, for arranging rows without a QVariant: a text column's UTF-8 bytes, an
+    // Integer or DateTime column's whole value, a Real column's value (0 for NULL).
+    std::string_view textBytes(int row, int column) const;
+    std::int64_t whole(int row, int column) const { return data_[size_t(column)].whole[size_t(row)]; }
+    double real(int row, int column) const { return data_[size_t(column)].real[size_t(row)]; }
 
     // Appends the query's current row: for each column of the store, the query's value at
     // `sources` (its index in the query's record; -1: none, NULL).
