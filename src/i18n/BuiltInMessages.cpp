@@ -1,5 +1,7 @@
 #include "i18n/BuiltInMessages.h"
 
+#include "i18n/GridTexts.h"
+
 namespace BuiltInMessages {
 
 MsgLangRes loginWindow() {
@@ -17,7 +19,7 @@ MsgLangRes loginWindow() {
 }
 
 MsgLangRes mainWindow() {
-    return {
+    MsgLangRes table{
         {"StrAuthDescriptions", "Descriptions"},
         {"StrAuthCourses", "Courses"},
         {"StrAuthEmployee", "Employee"},
@@ -43,6 +45,10 @@ MsgLangRes mainWindow() {
         {"StrTrainingCourses", "Training Courses"},
         {"StrEmployeeList", "Employee List"},
     };
+    // The data grids' texts follow the window's own, so a language file translates them too.
+    for (const auto& [key, text] : GridTexts::builtIn())
+        table.setText(key, text);
+    return table;
 }
 
 } // namespace BuiltInMessages
