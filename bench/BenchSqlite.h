@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCommandLineOption>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -24,4 +26,20 @@ inline QSqlDatabase openBenchSqlite(const QString& name, const QString& file) {
 inline QCommandLineOption largeDatabaseOption() {
     return {QStringLiteral("large"), QStringLiteral("The large sample database."), QStringLiteral("file"),
             QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db")};
+}
+
+// Milliseconds the sqlite3 command-line program takes to run `sql` on the file attached as dbo,
+// its output sent to /dev/null: the reference a reading is measured against. -1 without sqlite3.
+inline double sqlite3CommandMs(const QString& file, const QString& sql) {
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:")});
+    if (!sqlite.waitForStarted())
+        return -1;
+    sqlite.write(QStringLiteral("ATTACH DATABASE '%1' AS dbo;\n%2;\n").arg(file, sql).toUtf8());
+    sqlite.closeWriteChannel();
+    sqlite.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e6;
 }

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -38,20 +37,6 @@ public:
 private:
     QString name_;
 };
-
-double sqlite3Ms(const QString& file, const QString& sql) {
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:")});
-    if (!sqlite.waitForStarted())
-        return -1;
-    sqlite.write(QStringLiteral("ATTACH DATABASE '%1' AS dbo;\n%2;\n").arg(file, sql).toUtf8());
-    sqlite.closeWriteChannel();
-    sqlite.waitForFinished(-1);
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // The same statement read through QtSql alone, every value fetched and dropped: what the
 // driver costs before the result is held anywhere.
@@ -118,7 +103,7 @@ int main(int argc, char* argv[]) {
             out << definition.queryName << ": " << error << Qt::endl;
             continue;
         }
-        const double reference = sqlite3Ms(file, statement.text);
+        const double reference = sqlite3CommandMs(file, statement.text);
         const double driver = qtSqlMs(file, statement.text);
         out << QStringLiteral(
                    "%1 %2 rows  first rows %3 ms  all %4 ms  sqlite3 %5 ms  ratio %6  held %7 MiB  "

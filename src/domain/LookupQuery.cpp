@@ -1,8 +1,11 @@
 #include "domain/LookupQuery.h"
 
 #include "engine/Sql.h"
+#include "engine/SqliteReader.h"
 #include "engine/TableCatalogue.h"
 
+#include <climits>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +21,22 @@ bool isInteger(const ColumnDef& c) {
     return c.type == ColumnType::Integer || c.type == ColumnType::SmallInt || c.type == ColumnType::Identity;
 }
 
+// The column of the catalogue a lookup column shows.
+const ColumnDef& shownColumn(const QString& table, const LookupColumn& column) {
+    return column.isLookup() ? columnOf(column.lookupTable, column.lookupResult)
+                             : columnOf(table, column.column);
+}
+
+ResultStore::Kind storeKind(const ColumnDef& c) {
+    if (isInteger(c))
+        return ResultStore::Kind::Integer;
+    return c.type == ColumnType::DateTime ? ResultStore::Kind::DateTime : ResultStore::Kind::Text;
+}
+
+QString storeName(const LookupColumn& column) {
+    return column.isLookup() ? column.column + QLatin1Char('.') + column.lookupResult : column.column;
+}
+
 QVariant cell(const QVariant& value, bool integer) {
     if (integer)
         return value.isNull() ? QVariant() : QVariant(value.toInt());
@@ -31,34 +50,45 @@ bool LookupQuery::isWholeNumber(const QString& table, const QString& column) {
 }
 
 bool LookupQuery::isWholeNumber(const QString& table, const LookupColumn& column) {
-    return column.isLookup() ? isWholeNumber(column.lookupTable, column.lookupResult)
-                             : isWholeNumber(table, column.column);
+    return isInteger(shownColumn(table, column));
+}
+
+std::vector<ResultStore::Column> LookupQuery::rowColumns(const QString& table, const QString& keyColumn,
+                                                         const std::vector<LookupColumn>& columns) {
+    std::vector<ResultStore::Column> store;
+    for (const LookupColumn& c : columns)
+        store.push_back({storeName(c), storeKind(shownColumn(table, c))});
+    store.push_back({KeyColumn, storeKind(columnOf(table, keyColumn))});
+    return store;
 }
 
 QString LookupQuery::selectStatement(const QString& table, const QString& keyColumn,
                                      const std::vector<LookupColumn>& columns) const {
     const QString base = QStringLiteral("t");
+    const auto as = [this](const QString& expression, const QString& name) {
+        return expression + QStringLiteral(" AS ") + dialect_.quote(name);
+    };
     QStringList select;
     QStringList joins;
     int joinNo = 0;
     for (const LookupColumn& c : columns) {
         columnOf(table, c.column);
         if (!c.isLookup()) {
-            select << base + QLatin1Char('.') + dialect_.quote(c.column);
+            select << as(base + QLatin1Char('.') + dialect_.quote(c.column), storeName(c));
             continue;
         }
         columnOf(c.lookupTable, c.lookupKey);
         columnOf(c.lookupTable, c.lookupResult);
         // One outer join per looked-up name: a code without a match still lists its row.
         const QString alias = QStringLiteral("j%1").arg(++joinNo);
-        select << alias + QLatin1Char('.') + dialect_.quote(c.lookupResult);
+        select << as(alias + QLatin1Char('.') + dialect_.quote(c.lookupResult), storeName(c));
         joins << QStringLiteral(" LEFT OUTER JOIN %1 %2 ON %2.%3 = %4.%5")
                      .arg(dialect_.table(c.lookupTable), alias, dialect_.quote(c.lookupKey), base,
                           dialect_.quote(c.column));
     }
     columnOf(table, keyColumn);
     const QString key = base + QLatin1Char('.') + dialect_.quote(keyColumn);
-    select << key;
+    select << as(key, KeyColumn);
     return QStringLiteral("SELECT %1 FROM %2 %3%4 ORDER BY %5")
         .arg(select.join(QStringLiteral(", ")), dialect_.table(table), base, joins.join(QString()), key);
 }
@@ -85,6 +115,32 @@ LookupRows LookupQuery::read(const QString& table, const QString& keyColumn,
     }
     if (query.lastError().isValid())
         throw DatabaseError(query.lastError());
+    return rows;
+}
+
+std::shared_ptr<ResultStore> LookupQuery::readRows(const QString& table, const QString& keyColumn,
+                                                   const std::vector<LookupColumn>& columns) const {
+    const std::vector<ResultStore::Column> storeColumns = rowColumns(table, keyColumn, columns);
+    const BoundStatement statement{selectStatement(table, keyColumn, columns), {}};
+    auto rows = std::make_shared<ResultStore>(storeColumns);
+    // Batches larger than any table: every row arrives as one store, or none when there are none.
+    const std::atomic_bool never(false);
+    const SqliteReader::Outcome outcome =
+        SqliteReader::read(db_, statement, storeColumns, INT_MAX, INT_MAX, never,
+                           [&rows](std::shared_ptr<ResultStore> all) { rows = std::move(all); });
+    if (outcome == SqliteReader::Outcome::NotApplicable) {
+        QSqlQuery query(db_);
+        query.setForwardOnly(true);
+        if (!query.prepare(statement.text) || !query.exec())
+            throw DatabaseError(query.lastError());
+        std::vector<int> sources(storeColumns.size()); // the select list is the store's columns, in order
+        std::iota(sources.begin(), sources.end(), 0);
+        while (query.next())
+            rows->appendRow(query, sources);
+        if (query.lastError().isValid())
+            throw DatabaseError(query.lastError());
+    }
+    rows->squeeze();
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ResultStore.h"
 #include "engine/SqlDialect.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 // One listed column of a lookup: a column of the listed table, or a name looked up beside a
@@ -44,6 +46,20 @@ public:
     // numbers come as ints, everything else as text, NULL as an empty text. Throws DatabaseError.
     LookupRows read(const QString& table, const QString& keyColumn,
                     const std::vector<LookupColumn>& columns) const;
+    // The same rows held compactly: one store column per listed column, in order, then the key
+    // as the last column, named KeyColumn. Whole numbers are Integer, date-times DateTime,
+    // everything else Text; NULL stays NULL, a blank cell. The embedded database is read
+    // through SQLite's own interface on this connection, every row before it returns; other
+    // backends through QtSql. Throws DatabaseError.
+    std::shared_ptr<ResultStore> readRows(const QString& table, const QString& keyColumn,
+                                          const std::vector<LookupColumn>& columns) const;
+    // The columns of readRows' store. A table column is named after itself, a looked-up name
+    // "<code column>.<name column>", so each is distinct as long as no column is listed twice.
+    static std::vector<ResultStore::Column> rowColumns(const QString& table, const QString& keyColumn,
+                                                       const std::vector<LookupColumn>& columns);
+    static inline const QString KeyColumn = QStringLiteral("__key");
+
+    // Every listed column under its rowColumns name, then the key, in key order.
     QString selectStatement(const QString& table, const QString& keyColumn,
                             const std::vector<LookupColumn>& columns) const;
 

@@ -80,6 +80,70 @@ private slots:
         QCOMPARE(rows.keys, (std::vector<QVariant>{QStringLiteral("E1"), QStringLiteral("E2")}));
     }
 
+    // The compact store: every row in key order, looked-up names by outer join, the key last.
+    void lookupStoreJoinsNamesAndKeepsTheKeyLast() {
+        exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode) VALUES ('E0', 'C2')"));
+        const LookupQuery query(db(), conn->dialect());
+        const std::vector<LookupColumn> columns = {
+            {QStringLiteral("Course"), QStringLiteral("CourseCode"), {}, {}, {}},
+            {QStringLiteral("Name"), QStringLiteral("CourseCode"), QStringLiteral("TrainingCourse"),
+             QStringLiteral("CourseCode"), QStringLiteral("CourseName")},
+        };
+        const std::shared_ptr<ResultStore> rows =
+            query.readRows(QStringLiteral("TrainingEvent"), QStringLiteral("EventNo"), columns);
+        QCOMPARE(rows->columnCount(), 3);
+        QCOMPARE(rows->columnIndex(LookupQuery::KeyColumn), 2);
+        QStringList read;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            read
+                << QStringLiteral("%1|%2|%3").arg(rows->text(row, 0), rows->text(row, 1), rows->text(row, 2));
+        QCOMPARE(read, (QStringList{"C2|Bare|E0", "C1|First aid|E1", "C9||E2"}));
+        // A code without a match keeps its row; its name is NULL, not an empty text.
+        QVERIFY(rows->isNull(2, 1));
+        QVERIFY(!rows->isNull(2, 0));
+    }
+
+    void lookupStoreTypesEachColumn_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("eventNo");
+        QTest::addColumn<ResultStore::Kind>("kind");
+        QTest::addColumn<QVariant>("value");
+        using Kind = ResultStore::Kind;
+        QTest::newRow("whole number") << "ClassroomID"
+                                      << "E1" << Kind::Integer << QVariant(qlonglong(4));
+        QTest::newRow("whole number NULL") << "ClassroomID"
+                                           << "E2" << Kind::Integer << QVariant();
+        QTest::newRow("date") << "ScheduledStartDate"
+                              << "E1" << Kind::DateTime
+                              << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        QTest::newRow("date NULL") << "ScheduledStartDate"
+                                   << "E2" << Kind::DateTime << QVariant();
+        QTest::newRow("real number as text") << "Duration"
+                                             << "E1" << Kind::Text << QVariant(QStringLiteral("1.5"));
+        QTest::newRow("text") << "EventNo"
+                              << "E2" << Kind::Text << QVariant(QStringLiteral("E2"));
+    }
+    void lookupStoreTypesEachColumn() {
+        QFETCH(QString, column);
+        QFETCH(QString, eventNo);
+        QFETCH(ResultStore::Kind, kind);
+        QFETCH(QVariant, value);
+        exec(QStringLiteral(
+                 "UPDATE dbo.TrainingEvent SET ClassroomID = 4, ScheduledStartDate = ?, Duration = 1.5 "
+                 "WHERE EventNo = 'E1'"),
+             {QDate(2024, 3, 5)});
+        const LookupQuery query(db(), conn->dialect());
+        const std::shared_ptr<ResultStore> rows =
+            query.readRows(QStringLiteral("TrainingEvent"), QStringLiteral("EventNo"),
+                           {{QStringLiteral("Shown"), column, {}, {}, {}}});
+        QCOMPARE(rows->columns()[0].kind, kind);
+        const int row = eventNo == QLatin1String("E1") ? 0 : 1;
+        QCOMPARE(rows->text(row, 1), eventNo);
+        QCOMPARE(rows->isNull(row, 0), value.isNull());
+        if (!value.isNull())
+            QCOMPARE(rows->value(row, 0), value);
+    }
+
     void choicesAreSortedByTheirText() {
         const LookupQuery query(db(), conn->dialect());
         const LookupQuery::Choices choices =

@@ -1,0 +1,104 @@
+// The big lookups on the large sample database, read into the compact store the way a lookup
+// dialog reads them (on its own connection, every row before it shows), next to the sqlite3
+// command-line program running the same SELECT to /dev/null. Prints, per lookup: rows, the
+// best of three readings, sqlite3's best time and the ratio, the bytes the store holds, and
+// the QVariant-per-cell reading (LookupQuery::read) with its time and approximate size.
+//
+//   build/bench/bench_lookup [--large FILE]
+//
+// Without --large, bench/data/large.db is used (bench_datamodule generates it on first use).
+#include "BenchSqlite.h"
+#include "domain/LookupQuery.h"
+#include "lookups/LookupMembers.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QTextStream out(stdout);
+constexpr int Runs = 3;
+
+template <typename Reading> double bestMs(const Reading& reading) {
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        reading();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// What the QVariant-per-cell rows take, roughly: a QVariant per cell and key, and the UTF-16
+// buffer of every text behind its header.
+size_t approximateBytes(const LookupRows& rows) {
+    size_t total = (rows.cells.size() + rows.keys.size()) * sizeof(QVariant);
+    for (const std::vector<QVariant>* values : {&rows.cells, &rows.keys})
+        for (const QVariant& value : *values)
+            if (value.typeId() == QMetaType::QString) {
+                const qsizetype capacity = value.toString().capacity(); // shares the buffer
+                if (capacity > 0)
+                    total += sizeof(QArrayData) + size_t(capacity + 1) * sizeof(QChar);
+            }
+    return total;
+}
+
+double mib(size_t bytes) {
+    return double(bytes) / (1 << 20);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption largeOption = largeDatabaseOption();
+    parser.addOption(largeOption);
+    parser.process(app);
+    const QString file = parser.value(largeOption);
+    if (!QFile::exists(file)) {
+        out << "No large sample database at " << file << ": run build/bench/bench_datamodule first."
+            << Qt::endl;
+        return 1;
+    }
+
+    const QSqlDatabase db = openBenchSqlite(QStringLiteral("bench-lookup"), file);
+    const LookupQuery query(db, SqlDialect::of(Backend::Sqlite));
+    for (const LookupDescription& lookup : {TEmployeeLookup::describe(), TRequestLookup::describe(),
+                                            TEventLookup::describe(), TCourseLookup::describe()}) {
+        std::shared_ptr<ResultStore> rows;
+        const double storeMs = bestMs([&] {
+            rows.reset();
+            rows = query.readRows(lookup.table, lookup.keyColumn, lookup.columns);
+        });
+        const double reference = bestMs([&] {
+            sqlite3CommandMs(file, query.selectStatement(lookup.table, lookup.keyColumn, lookup.columns));
+        });
+        LookupRows variants;
+        const double variantMs = bestMs([&] {
+            variants = LookupRows();
+            variants = query.read(lookup.table, lookup.keyColumn, lookup.columns);
+        });
+        const size_t variantBytes = approximateBytes(variants);
+        out << QStringLiteral("%1 %2 rows  %3 ms  sqlite3 %4 ms  ratio %5  store %6 MiB  |  "
+                              "QVariant per cell %7 ms, ~%8 MiB (%9x the store)")
+                   .arg(lookup.objectName, -18)
+                   .arg(rows->rowCount(), 7)
+                   .arg(storeMs, 6, 'f', 0)
+                   .arg(reference, 6, 'f', 0)
+                   .arg(reference > 0 ? storeMs / reference : 0.0, 5, 'f', 2)
+                   .arg(mib(rows->bytes()), 6, 'f', 1)
+                   .arg(variantMs, 0, 'f', 0)
+                   .arg(mib(variantBytes), 0, 'f', 1)
+                   .arg(double(variantBytes) / double(rows->bytes()), 0, 'f', 1)
+            << Qt::endl;
+    }
+    return 0;
+}
