@@ -3,9 +3,13 @@
 // ratio. The data layer must cost about the same on both: what it reads follows what is
 // shown, not the size of the tables.
 //
-//   build/bench/bench_datamodule [--large FILE] [--events N]
+//   build/bench/bench_datamodule [--large FILE | --postgres HOST:PORT] [--events N]
 //
 // Without --large, bench/data/large.db is used and generated on first use (about a minute).
+// With --postgres, the same data is generated on first use into the server's database
+// skillory_large (a few minutes), and both figures are taken there; the other benchmarks then
+// find it there too.
+#include "BenchPostgres.h"
 #include "BenchSqlite.h"
 #include "domain/SampleDataGenerator.h"
 #include "domain/SignedInUser.h"
@@ -55,13 +59,48 @@ struct Figures {
     long memoryKiB = 0;
 };
 
-Figures measure(const QString& file, int eventsToWalk) {
+// Where the figures are taken: a SQLite file, or a database on a PostgreSQL server.
+struct Target {
+    QString sqliteFile;
+    QString hostPort; // empty for SQLite
+    QString pgDatabase;
+
+    Backend backend() const { return hostPort.isEmpty() ? Backend::Sqlite : Backend::PostgreSql; }
+    const SqlDialect& dialect() const { return SqlDialect::of(backend()); }
+    QSqlDatabase open(const QString& name) const {
+        return hostPort.isEmpty() ? openBenchSqlite(name, sqliteFile)
+                                  : openBenchPostgres(name, hostPort, pgDatabase);
+    }
+};
+
+// Creates the database and its tables when missing; true when it holds no sample data yet.
+bool prepare(const Target& target) {
+    const QString name = QStringLiteral("prepare");
+    bool empty = true;
+    {
+        const bool missing = target.hostPort.isEmpty()
+                                 ? !QFile::exists(target.sqliteFile)
+                                 : createBenchPostgresDatabase(target.hostPort, target.pgDatabase);
+        if (missing && target.hostPort.isEmpty())
+            QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
+        QSqlDatabase db = target.open(name);
+        if (missing)
+            SchemaInstaller::install(db, target.dialect());
+        QSqlQuery count(db);
+        empty = !count.exec(QStringLiteral("SELECT COUNT(*) FROM dbo.Employee")) || !count.next() ||
+                count.value(0).toLongLong() == 0;
+    }
+    QSqlDatabase::removeDatabase(name);
+    return empty;
+}
+
+Figures measure(const Target& target, int eventsToWalk) {
     static int round = 0;
     const QString name = QStringLiteral("bench%1").arg(++round);
     Figures best;
     best.openMs = best.walkMs = 1e12;
     {
-        QSqlDatabase db = openBenchSqlite(name, file);
+        QSqlDatabase db = target.open(name);
         SignedInUser user;
         const MsgLangRes messages = BuiltInMessages::mainWindow();
         SilentPrompt prompt;
@@ -69,7 +108,7 @@ Figures measure(const QString& file, int eventsToWalk) {
             const long before = residentKiB();
             QElapsedTimer timer;
             timer.start();
-            TTrainingDataModule module(db, SqlDialect::of(Backend::Sqlite), user, messages, prompt);
+            TTrainingDataModule module(db, target.dialect(), user, messages, prompt);
             const double openMs = timer.nsecsElapsed() / 1e6;
             const long memory = residentKiB() - before;
 
@@ -109,13 +148,14 @@ void report(const char* label, const Figures& f) {
         << Qt::endl;
 }
 
-void makeLarge(const QString& file) {
-    out << "Generating the large sample database " << file << " (about a minute)..." << Qt::endl;
-    QDir().mkpath(QFileInfo(file).absolutePath());
+void makeLarge(const Target& target) {
+    out << "Generating the large sample data in "
+        << (target.hostPort.isEmpty() ? target.sqliteFile
+                                      : target.pgDatabase + QStringLiteral(" at ") + target.hostPort)
+        << " (a minute or more)..." << Qt::endl;
     {
-        QSqlDatabase db = openBenchSqlite(QStringLiteral("generate"), file);
-        SchemaInstaller::install(db, SqlDialect::of(Backend::Sqlite));
-        SampleDataGenerator(db, SqlDialect::of(Backend::Sqlite)).generate(SampleScale::Large);
+        QSqlDatabase db = target.open(QStringLiteral("generate"));
+        SampleDataGenerator(db, target.dialect()).generate(SampleScale::Large);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generate"));
 }
@@ -129,31 +169,31 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption largeOption = largeDatabaseOption();
     const QCommandLineOption eventsOption(QStringLiteral("events"), QStringLiteral("Events to walk."),
                                           QStringLiteral("n"), QStringLiteral("1000"));
+    const QCommandLineOption serverOption = postgresOption();
     parser.addOption(largeOption);
+    parser.addOption(serverOption);
     parser.addOption(eventsOption);
     parser.process(app);
     const int events = parser.value(eventsOption).toInt();
 
     QTemporaryDir dir;
-    const QString emptyFile = dir.filePath(QStringLiteral("empty.db"));
-    {
-        QSqlDatabase db = openBenchSqlite(QStringLiteral("install"), emptyFile);
-        SchemaInstaller::install(db, SqlDialect::of(Backend::Sqlite));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("install"));
-
-    const QString largeFile = parser.value(largeOption);
+    const QString hostPort = parser.value(serverOption);
+    const Target emptyTarget{dir.filePath(QStringLiteral("empty.db")), hostPort,
+                             QStringLiteral("skillory_empty")};
+    const Target largeTarget{parser.value(largeOption), hostPort, benchPostgresLargeDatabase};
     try {
-        if (!QFile::exists(largeFile))
-            makeLarge(largeFile);
+        prepare(emptyTarget);
+        if (prepare(largeTarget))
+            makeLarge(largeTarget);
     } catch (const std::exception& e) {
         out << "Could not generate the large database: " << e.what() << Qt::endl;
-        QFile::remove(largeFile);
+        if (hostPort.isEmpty())
+            QFile::remove(largeTarget.sqliteFile);
         return 1;
     }
 
-    const Figures empty = measure(emptyFile, events);
-    const Figures large = measure(largeFile, events);
+    const Figures empty = measure(emptyTarget, events);
+    const Figures large = measure(largeTarget, events);
     report("empty", empty);
     report("large", large);
     out << QStringLiteral("ratio large/empty: open %1x, memory %2 KiB vs %3 KiB")

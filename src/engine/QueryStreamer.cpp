@@ -1,6 +1,7 @@
 #include "engine/QueryStreamer.h"
 
 #include "engine/DatabaseError.h"
+#include "engine/PgCursorReader.h"
 #include "engine/SqliteReader.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int FirstBatchRows = 100;
-using Deliver = SqliteReader::Deliver;
 
 // A reading connection may use more memory than a working one: the embedded database then
 // keeps its pages and the sorting that DISTINCT needs in memory. Failures change nothing.
@@ -25,10 +25,9 @@ void prepareForReading(const QSqlDatabase& db) {
     }
 }
 
-// Every backend through QtSql. True when every row was read.
-bool readWithQtSql(const QSqlDatabase& db, const BoundStatement& statement,
-                   const std::vector<ResultStore::Column>& columns, int batchRows,
-                   const std::atomic_bool& stop, const Deliver& deliver) {
+// Every backend through QtSql.
+ReadOutcome readWithQtSql(const QSqlDatabase& db, const BoundStatement& statement, BatchDelivery& delivery,
+                          const std::atomic_bool& stop) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement.text))
@@ -40,25 +39,26 @@ bool readWithQtSql(const QSqlDatabase& db, const BoundStatement& statement,
     // The store's columns by name: the select list may list them in another order.
     std::vector<int> sources;
     const QSqlRecord record = query.record();
-    for (const ResultStore::Column& c : columns)
+    for (const ResultStore::Column& c : delivery.columns())
         sources.push_back(record.indexOf(c.name));
-    auto batch = std::make_shared<ResultStore>(columns);
-    int wanted = FirstBatchRows;
     bool stopped = false;
     while (!stopped && query.next()) {
-        batch->appendRow(query, sources);
-        if (batch->rowCount() >= wanted) {
-            deliver(batch);
-            batch = std::make_shared<ResultStore>(columns);
-            wanted = batchRows;
-        }
+        delivery.batch().appendRow(query, sources);
+        delivery.rowAdded();
         stopped = stop;
     }
     if (!stopped && query.lastError().isValid())
         throw DatabaseError(query.lastError());
-    if (batch->rowCount() > 0)
-        deliver(batch);
-    return !stopped;
+    delivery.finish();
+    return stopped ? ReadOutcome::Stopped : ReadOutcome::Complete;
+}
+
+// Through the database's own client library where this program has a reader for it.
+ReadOutcome readNatively(const QSqlDatabase& db, const BoundStatement& statement, BatchDelivery& delivery,
+                         const std::atomic_bool& stop) {
+    const ReadOutcome outcome = SqliteReader::read(db, statement, delivery, stop);
+    return outcome != ReadOutcome::NotApplicable ? outcome
+                                                 : PgCursorReader::read(db, statement, delivery, stop);
 }
 
 } // namespace
@@ -111,9 +111,9 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
             },
             Qt::QueuedConnection);
     };
-    const Deliver deliver = [&post](std::shared_ptr<ResultStore> batch) {
+    BatchDelivery delivery(columns, FirstBatchRows, batchRows, [&post](std::shared_ptr<ResultStore> batch) {
         post([batch](QueryStreamer& s) { emit s.rowsArrived(batch); });
-    };
+    });
     bool complete = false;
     QString error;
     try {
@@ -122,13 +122,11 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
             const std::unique_ptr<QueryConnection> connection = connect_(name); // removed as it goes
             const QSqlDatabase db = connection->database();
             prepareForReading(db);
-            const SqliteReader::Outcome outcome =
-                native ? SqliteReader::read(db, statement, columns, FirstBatchRows, batchRows, *stopFlag,
-                                            deliver)
-                       : SqliteReader::Outcome::NotApplicable;
-            complete = outcome == SqliteReader::Outcome::NotApplicable
-                           ? readWithQtSql(db, statement, columns, batchRows, *stopFlag, deliver)
-                           : outcome == SqliteReader::Outcome::Complete;
+            ReadOutcome outcome =
+                native ? readNatively(db, statement, delivery, *stopFlag) : ReadOutcome::NotApplicable;
+            if (outcome == ReadOutcome::NotApplicable)
+                outcome = readWithQtSql(db, statement, delivery, *stopFlag);
+            complete = outcome == ReadOutcome::Complete;
         }
     } catch (const DatabaseError& e) {
         error = e.text();

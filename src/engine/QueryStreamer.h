@@ -25,8 +25,8 @@ public:
                int batchRows = 5000);
     void stop();
     bool isRunning() const;
-    // Reads the embedded database through SQLite's own interface (the default) or through
-    // QtSql like every other backend.
+    // Reads through the database's own client library where there is a reader for it (SQLite,
+    // PostgreSQL; the default) or through QtSql like every other backend.
     void setNativeReading(bool native) { native_ = native; }
     // Waits until the worker has ended (for tests and for closing).
     void wait();

@@ -1,6 +1,7 @@
 #include "engine/SqliteReader.h"
 
 #include "engine/DatabaseError.h"
+#include "engine/DateTimeText.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -41,50 +42,14 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
     }
 }
 
-int digits(const unsigned char* text, int at, int count) {
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        const unsigned char c = text[at + i];
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// "YYYY-MM-DD", with " hh:mm", ":ss" and ".zzz" (or "T" before the time) as QtSql writes them;
-// anything else as ISO 8601 the slow way. False when the text is no date.
-bool readDateTime(const unsigned char* text, int size, std::int64_t* wallClockMs) {
-    QDate date;
-    QTime time(0, 0);
-    if (size >= 10 && text[4] == '-' && text[7] == '-') {
-        date = QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
-        if (size >= 16 && (text[10] == 'T' || text[10] == ' ')) {
-            const int seconds = size >= 19 ? digits(text, 17, 2) : 0;
-            const int ms = size >= 23 && text[19] == '.' ? digits(text, 20, 3) : 0;
-            time = QTime(digits(text, 11, 2), digits(text, 14, 2), seconds, ms);
-        }
-    } else {
-        const QDateTime parsed =
-            QDateTime::fromString(QString::fromUtf8(reinterpret_cast<const char*>(text), size), Qt::ISODate);
-        date = parsed.date();
-        time = parsed.time();
-    }
-    if (!date.isValid() || !time.isValid())
-        return false;
-    *wallClockMs = ResultStore::wallClockMs(date, time);
-    return true;
-}
-
 } // namespace
 
-SqliteReader::Outcome SqliteReader::read(const QSqlDatabase& db, const BoundStatement& statement,
-                                         const std::vector<ResultStore::Column>& columns, int firstBatchRows,
-                                         int batchRows, const std::atomic_bool& stop,
-                                         const Deliver& deliver) {
+ReadOutcome SqliteReader::read(const QSqlDatabase& db, const BoundStatement& statement,
+                               BatchDelivery& delivery, const std::atomic_bool& stop) {
     sqlite3* handle = handleOf(db);
     if (!handle)
-        return Outcome::NotApplicable;
+        return ReadOutcome::NotApplicable;
+    const std::vector<ResultStore::Column>& columns = delivery.columns();
     const QByteArray sql = statement.text.toUtf8();
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
@@ -104,8 +69,6 @@ SqliteReader::Outcome SqliteReader::read(const QSqlDatabase& db, const BoundStat
         sources.push_back(found);
     }
 
-    auto batch = std::make_shared<ResultStore>(columns);
-    int wanted = firstBatchRows;
     std::vector<ResultStore::Cell> cells(columns.size());
     for (;;) {
         const int step = sqlite3_step(raw);
@@ -127,8 +90,9 @@ SqliteReader::Outcome SqliteReader::read(const QSqlDatabase& db, const BoundStat
                 cell.real = sqlite3_column_double(raw, source);
                 break;
             case ResultStore::Kind::DateTime:
-                cell.null = !readDateTime(sqlite3_column_text(raw, source), sqlite3_column_bytes(raw, source),
-                                          &cell.whole);
+                cell.null =
+                    !DateTimeText::read(reinterpret_cast<const char*>(sqlite3_column_text(raw, source)),
+                                        sqlite3_column_bytes(raw, source), &cell.whole);
                 break;
             case ResultStore::Kind::Text:
                 cell.text = reinterpret_cast<const char*>(sqlite3_column_text(raw, source));
@@ -136,19 +100,13 @@ SqliteReader::Outcome SqliteReader::read(const QSqlDatabase& db, const BoundStat
                 break;
             }
         }
-        batch->appendCells(cells);
-        if (batch->rowCount() >= wanted) {
-            deliver(batch);
-            batch = std::make_shared<ResultStore>(columns);
-            wanted = batchRows;
-        }
+        delivery.batch().appendCells(cells);
+        delivery.rowAdded();
         if (stop) {
-            if (batch->rowCount() > 0)
-                deliver(batch);
-            return Outcome::Stopped;
+            delivery.finish();
+            return ReadOutcome::Stopped;
         }
     }
-    if (batch->rowCount() > 0)
-        deliver(batch);
-    return Outcome::Complete;
+    delivery.finish();
+    return ReadOutcome::Complete;
 }

@@ -241,9 +241,8 @@ private slots:
         QCOMPARE(courses.text(QStringLiteral("CourseCode")), second);
     }
 
-    // A search streams its rows from a connection of its own in another thread: all of them in
-    // the query's order; stopped, it keeps what came; refused, it says why; and the next
-    // search works.
+    // A search streams its rows from a connection of its own in another thread: all of them, in
+    // the query's order. (Stopping and refusals: tst_querystreamer.)
     void searchesStreamTheirRows() {
         SKILLORY_REQUIRE_BACKEND();
         auto testDb = TestDatabase::withDemoData(QStringLiteral("stream"));
@@ -265,25 +264,17 @@ private slots:
         bool complete = false;
         QString error;
         bool ended = false;
-        const auto collectRows =
-            connect(&streamer, &QueryStreamer::rowsArrived, this, [&](std::shared_ptr<ResultStore> batch) {
-                ++batches;
-                rows.append(std::move(*batch));
-            });
+        connect(&streamer, &QueryStreamer::rowsArrived, this, [&](std::shared_ptr<ResultStore> batch) {
+            ++batches;
+            rows.append(std::move(*batch));
+        });
         connect(&streamer, &QueryStreamer::finished, this, [&](bool done, const QString& why) {
             complete = done;
             error = why;
             ended = true;
         });
-        const auto runToEnd = [&](const BoundStatement& s, int batchRows) {
-            rows = ResultStore(SearchStatements::resultColumns(page));
-            batches = 0;
-            ended = false;
-            streamer.start(s, SearchStatements::resultColumns(page), batchRows);
-            return QTest::qWaitFor([&] { return ended; }, 30000);
-        };
-
-        QVERIFY(runToEnd(statement, 7));
+        streamer.start(statement, SearchStatements::resultColumns(page), 7);
+        QVERIFY(QTest::qWaitFor([&] { return ended; }, 30000));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(complete);
         QCOMPARE(rows.rowCount(), expected);
@@ -292,44 +283,6 @@ private slots:
         for (int r = 1; r < rows.rowCount(); ++r) // the query's own order: event numbers descending
             QVERIFY(rows.text(r - 1, eventNo) >= rows.text(r, eventNo));
         QVERIFY(!rows.text(0, rows.columnIndex(QStringLiteral("FullName"))).isEmpty());
-
-        // Refused: the database's words, and nothing shown.
-        QVERIFY(runToEnd({statement.text + QStringLiteral(" nonsense"), {}}, 7));
-        QVERIFY(!complete);
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(rows.rowCount(), 0);
-
-        // Stopped after its first rows: what came stays, and the next search runs in full. A long
-        // count gives the stop something to interrupt.
-        const BoundStatement longCount{
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-                "SELECT i AS EventNo FROM n"),
-            {}};
-        disconnect(collectRows);
-        const std::vector<ResultStore::Column> numbers{
-            {QStringLiteral("EventNo"), ResultStore::Kind::Integer}};
-        ResultStore counted(numbers);
-        ended = false;
-        const auto stopAtOnce =
-            connect(&streamer, &QueryStreamer::rowsArrived, this, [&] { streamer.stop(); });
-        const auto collect =
-            connect(&streamer, &QueryStreamer::rowsArrived, this,
-                    [&](std::shared_ptr<ResultStore> batch) { counted.append(std::move(*batch)); });
-        streamer.start(longCount, counted.columns(), 1000);
-        QVERIFY(QTest::qWaitFor([&] { return ended; }, 60000));
-        disconnect(stopAtOnce);
-        disconnect(collect);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(!complete);
-        QVERIFY(counted.rowCount() > 0);
-        QVERIFY(counted.rowCount() < 1000000);
-        QCOMPARE(counted.value(0, 0).toInt(), 1);
-        connect(&streamer, &QueryStreamer::rowsArrived, this,
-                [&](std::shared_ptr<ResultStore> batch) { rows.append(std::move(*batch)); });
-        QVERIFY(runToEnd(statement, 1000));
-        QVERIFY(complete);
-        QCOMPARE(rows.rowCount(), expected);
     }
 
     // The embedded database is read through SQLite's own interface; every value must come out
