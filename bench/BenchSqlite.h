@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/QueryConnection.h"
+
 #include <QCommandLineOption>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -24,4 +28,37 @@ inline QSqlDatabase openBenchSqlite(const QString& name, const QString& file) {
 inline QCommandLineOption largeDatabaseOption() {
     return {QStringLiteral("large"), QStringLiteral("The large sample database."), QStringLiteral("file"),
             QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db")};
+}
+
+// The sample database as a search's own connection: the in-memory main schema with the file
+// attached as dbo, removed again when it goes.
+class BenchSqliteConnection : public QueryConnection {
+public:
+    BenchSqliteConnection(const QString& name, const QString& file) : name_(name) {
+        openBenchSqlite(name, file);
+    }
+    ~BenchSqliteConnection() override {
+        { QSqlDatabase::database(name_, false).close(); }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase database() const override { return QSqlDatabase::database(name_, false); }
+
+private:
+    QString name_;
+};
+
+// Milliseconds the sqlite3 command-line program takes to run the SQL on the file attached as
+// dbo, its output thrown away: the reference the figures are set against. -1 without sqlite3.
+inline double sqlite3CommandMs(const QString& file, const QString& sql) {
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:")});
+    if (!sqlite.waitForStarted())
+        return -1;
+    sqlite.write(QStringLiteral("ATTACH DATABASE '%1' AS dbo;\n%2;\n").arg(file, sql).toUtf8());
+    sqlite.closeWriteChannel();
+    sqlite.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e6;
 }
