@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/QueryConnection.h"
+
 #include <QCommandLineOption>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -28,8 +30,25 @@ inline QCommandLineOption largeDatabaseOption() {
             QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db")};
 }
 
-// Milliseconds the sqlite3 command-line program takes to run `sql` on the file attached as dbo,
-// its output sent to /dev/null: the reference a reading is measured against. -1 without sqlite3.
+// The sample database as a search's own connection: the in-memory main schema with the file
+// attached as dbo, removed again when it goes.
+class BenchSqliteConnection : public QueryConnection {
+public:
+    BenchSqliteConnection(const QString& name, const QString& file) : name_(name) {
+        openBenchSqlite(name, file);
+    }
+    ~BenchSqliteConnection() override {
+        { QSqlDatabase::database(name_, false).close(); }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase database() const override { return QSqlDatabase::database(name_, false); }
+
+private:
+    QString name_;
+};
+
+// Milliseconds the sqlite3 command-line program takes to run the SQL on the file attached as
+// dbo, its output thrown away: the reference the figures are set against. -1 without sqlite3.
 inline double sqlite3CommandMs(const QString& file, const QString& sql) {
     QProcess sqlite;
     sqlite.setStandardOutputFile(QProcess::nullDevice());

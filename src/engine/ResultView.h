@@ -38,7 +38,8 @@ enum class Operator {
 // One condition of a custom filter. Values are typed as the column: a whole number for an
 // Integer column, a double for a Real one, a QDate or QDateTime for a DateTime one (compared
 // by day), a text for a Text one. Text operators on a non-text column compare the value's
-// shown text.
+// plain text: a number as QString::number writes it, a date-time as its ISO day (yyyy-MM-dd).
+// A blank value (NULL, or an empty text) meets Blank and NotEqual and no other operator.
 struct Condition {
     Operator op = Operator::Equal;
     QVariant value;
@@ -50,7 +51,8 @@ struct ColumnFilter {
     enum class Kind { Values, Blanks, NonBlanks, Custom };
     int column = -1;
     Kind kind = Kind::Values;
-    // Values: a row passes when its value equals one of these (typed as for a Condition).
+    // Values: a row passes when its value equals one of these (typed as for a Condition); a null
+    // value (or an empty text) among them lets the blanks pass.
     std::vector<QVariant> values;
     // Custom: the conditions, joined by OR when `any`, else by AND.
     std::vector<Condition> conditions;
@@ -90,7 +92,9 @@ struct Arrangement {
 // Works the arrangement out over the first `rows` rows of the store. Grouped rows are ordered by
 // their group values (ascending, or descending where that column is also a descending sort key),
 // then by the sort keys; rows equal in every key keep the store's order. A null or empty value
-// sorts before every other value. Checks *cancel now and then and returns early when it is true.
+// sorts before every other value (after, by a descending key). The find text is looked for in the
+// plain text of the values, as a Contains condition does. Checks *cancel now and then and
+// returns early when it is true.
 Arrangement arrange(const ResultStore& store, int rows, const Spec& spec,
                     const std::atomic_bool* cancel = nullptr);
 

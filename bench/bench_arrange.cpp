@@ -1,0 +1,149 @@
+// Arranging the score search's result (every row of the large sample database) the ways a grid
+// does: sorting by a text and by a date-time, filtering to one value, grouping, and listing a
+// column's distinct values. Each figure, the best of three runs, is set next to the sqlite3
+// command-line program running the search with the same ORDER BY, WHERE or GROUP BY, and the
+// ratio is printed; sqlite3 running the search alone is printed too, for what the clause adds.
+//
+//   build/bench/bench_arrange [--large FILE]
+//
+// Without --large, bench/data/large.db is used (bench_datamodule generates it on first use).
+#include "BenchSqlite.h"
+#include "domain/SearchStatements.h"
+#include "engine/QueryStreamer.h"
+#include "engine/ResultView.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTextStream>
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+
+// Every row of the search, read the way the search pages read it.
+std::unique_ptr<ResultStore> readResult(const QString& file, const BoundStatement& statement,
+                                        const std::vector<ResultStore::Column>& columns) {
+    QueryStreamer streamer(
+        [file](const QString& name) { return std::make_unique<BenchSqliteConnection>(name, file); });
+    auto rows = std::make_unique<ResultStore>(columns);
+    QEventLoop loop;
+    QObject::connect(&streamer, &QueryStreamer::rowsArrived,
+                     [&](std::shared_ptr<ResultStore> batch) { rows->append(std::move(*batch)); });
+    QObject::connect(&streamer, &QueryStreamer::finished, [&](bool, const QString& error) {
+        if (!error.isEmpty())
+            qFatal("%s", qPrintable(error));
+        loop.quit();
+    });
+    streamer.start(statement, columns);
+    loop.exec();
+    rows->squeeze();
+    return rows;
+}
+
+// The best of three runs, in milliseconds.
+double bestMs(const std::function<void()>& work) {
+    double best = -1;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+QString sqlText(const QString& text) {
+    return QStringLiteral("'%1'").arg(QString(text).replace(u'\'', QStringLiteral("''")));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption largeOption = largeDatabaseOption();
+    parser.addOption(largeOption);
+    parser.process(app);
+    const QString file = parser.value(largeOption);
+    if (!QFile::exists(file)) {
+        out << "No large sample database at " << file << ": run build/bench/bench_datamodule first."
+            << Qt::endl;
+        return 1;
+    }
+
+    using SearchStatements::Page;
+    const auto& definition = SearchStatements::definition(Page::Scores);
+    const BoundStatement statement = SearchStatements::build(
+        Page::Scores, QStringList(qsizetype(definition.conditions.size()), QString()));
+    const std::unique_ptr<ResultStore> result =
+        readResult(file, statement, SearchStatements::resultColumns(Page::Scores));
+    const ResultStore& store = *result;
+    const int rows = store.rowCount();
+    const int fullName = store.columnIndex(QStringLiteral("FullName"));
+    const int startDate = store.columnIndex(QStringLiteral("ActualStartDate"));
+    const int courseName = store.columnIndex(QStringLiteral("CourseName"));
+    const QString oneName = store.text(0, fullName);
+    const QString search = QStringLiteral("SELECT * FROM (%1)").arg(statement.text);
+    const double searchAlone = sqlite3CommandMs(file, statement.text);
+    out << QStringLiteral("%1: %2 rows; sqlite3 runs the search alone in %3 ms")
+               .arg(definition.queryName)
+               .arg(rows)
+               .arg(searchAlone, 0, 'f', 0)
+        << Qt::endl;
+
+    struct Figure {
+        QString name;
+        std::function<QString()> work; // returns what came out, to show it is the expected thing
+        QString sql;
+    };
+    const auto arranged = [&store, rows](ResultView::Spec spec) {
+        return [&store, rows, spec] {
+            const ResultView::Arrangement arrangement = ResultView::arrange(store, rows, spec);
+            return QStringLiteral("%1 rows, %2 groups")
+                .arg(arrangement.rows.size())
+                .arg(arrangement.groups.size());
+        };
+    };
+    ResultView::Spec byName, byStartDescending, oneNameOnly, byCourse;
+    byName.sort = {{fullName, false}};
+    byStartDescending.sort = {{startDate, true}};
+    oneNameOnly.filters = {{fullName, ResultView::ColumnFilter::Kind::Values, {oneName}, {}, false}};
+    byCourse.groupColumns = {courseName};
+    const std::vector<Figure> figures{
+        {QStringLiteral("sort by FullName"), arranged(byName),
+         search + QStringLiteral(" ORDER BY FullName COLLATE NOCASE")},
+        {QStringLiteral("sort by ActualStartDate desc"), arranged(byStartDescending),
+         search + QStringLiteral(" ORDER BY ActualStartDate DESC")},
+        {QStringLiteral("filter to one FullName"), arranged(oneNameOnly),
+         search + QStringLiteral(" WHERE FullName = %1 COLLATE NOCASE").arg(sqlText(oneName))},
+        {QStringLiteral("group by CourseName"), arranged(byCourse),
+         QStringLiteral("SELECT CourseName, COUNT(*) FROM (%1) GROUP BY CourseName COLLATE NOCASE")
+             .arg(statement.text)},
+        {QStringLiteral("distinct values of FullName"),
+         [&store, rows, fullName] {
+             return QStringLiteral("%1 values")
+                 .arg(ResultView::distinctValues(store, rows, fullName, {}).size());
+         },
+         QStringLiteral("SELECT FullName, COUNT(*) FROM (%1) GROUP BY FullName COLLATE NOCASE")
+             .arg(statement.text)},
+    };
+    for (const Figure& figure : figures) {
+        QString outcome;
+        const double ms = bestMs([&] { outcome = figure.work(); });
+        const double reference = sqlite3CommandMs(file, figure.sql);
+        out << QStringLiteral("%1 %2 ms  sqlite3 %3 ms  ratio %4  (%5)")
+                   .arg(figure.name, -30)
+                   .arg(ms, 7, 'f', 1)
+                   .arg(reference, 7, 'f', 0)
+                   .arg(reference > 0 ? ms / reference : 0.0, 6, 'f', 3)
+                   .arg(outcome)
+            << Qt::endl;
+    }
+    return 0;
+}
