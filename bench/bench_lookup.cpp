@@ -2,7 +2,7 @@
 // dialog reads them (on its own connection, every row before it shows), next to the sqlite3
 // command-line program running the same SELECT to /dev/null. Prints, per lookup: rows, the
 // best of three readings, sqlite3's best time and the ratio, the bytes the store holds, and
-// the QVariant-per-cell reading (LookupQuery::read) with its time and approximate size.
+// the time until the whole dialog is open, arranged and painted.
 //
 //   build/bench/bench_lookup [--large FILE]
 //
@@ -10,9 +10,10 @@
 #include "BenchSqlite.h"
 #include "domain/LookupQuery.h"
 #include "lookups/LookupMembers.h"
+#include "lookups/TLookupDialog.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
@@ -35,20 +36,6 @@ template <typename Reading> double bestMs(const Reading& reading) {
     return best;
 }
 
-// What the QVariant-per-cell rows take, roughly: a QVariant per cell and key, and the UTF-16
-// buffer of every text behind its header.
-size_t approximateBytes(const LookupRows& rows) {
-    size_t total = (rows.cells.size() + rows.keys.size()) * sizeof(QVariant);
-    for (const std::vector<QVariant>* values : {&rows.cells, &rows.keys})
-        for (const QVariant& value : *values)
-            if (value.typeId() == QMetaType::QString) {
-                const qsizetype capacity = value.toString().capacity(); // shares the buffer
-                if (capacity > 0)
-                    total += sizeof(QArrayData) + size_t(capacity + 1) * sizeof(QChar);
-            }
-    return total;
-}
-
 double mib(size_t bytes) {
     return double(bytes) / (1 << 20);
 }
@@ -56,7 +43,7 @@ double mib(size_t bytes) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption largeOption = largeDatabaseOption();
@@ -81,23 +68,22 @@ int main(int argc, char* argv[]) {
         const double reference = bestMs([&] {
             sqlite3CommandMs(file, query.selectStatement(lookup.table, lookup.keyColumn, lookup.columns));
         });
-        LookupRows variants;
-        const double variantMs = bestMs([&] {
-            variants = LookupRows();
-            variants = query.read(lookup.table, lookup.keyColumn, lookup.columns);
+        // The whole dialog: read, arranged as it opens, shown and painted once.
+        const double dialogMs = bestMs([&] {
+            TLookupDialog dialog(lookup, db, SqlDialect::of(Backend::Sqlite));
+            dialog.load();
+            dialog.show();
+            QCoreApplication::processEvents();
         });
-        const size_t variantBytes = approximateBytes(variants);
         out << QStringLiteral("%1 %2 rows  %3 ms  sqlite3 %4 ms  ratio %5  store %6 MiB  |  "
-                              "QVariant per cell %7 ms, ~%8 MiB (%9x the store)")
+                              "dialog open and shown %7 ms")
                    .arg(lookup.objectName, -18)
                    .arg(rows->rowCount(), 7)
                    .arg(storeMs, 6, 'f', 0)
                    .arg(reference, 6, 'f', 0)
                    .arg(reference > 0 ? storeMs / reference : 0.0, 5, 'f', 2)
                    .arg(mib(rows->bytes()), 6, 'f', 1)
-                   .arg(variantMs, 0, 'f', 0)
-                   .arg(mib(variantBytes), 0, 'f', 1)
-                   .arg(double(variantBytes) / double(rows->bytes()), 0, 'f', 1)
+                   .arg(dialogMs, 0, 'f', 0)
             << Qt::endl;
     }
     return 0;

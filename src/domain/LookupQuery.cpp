@@ -37,12 +37,6 @@ QString storeName(const LookupColumn& column) {
     return column.isLookup() ? column.column + QLatin1Char('.') + column.lookupResult : column.column;
 }
 
-QVariant cell(const QVariant& value, bool integer) {
-    if (integer)
-        return value.isNull() ? QVariant() : QVariant(value.toInt());
-    return value.isNull() ? QString() : value.toString();
-}
-
 } // namespace
 
 bool LookupQuery::isWholeNumber(const QString& table, const QString& column) {
@@ -93,31 +87,6 @@ QString LookupQuery::selectStatement(const QString& table, const QString& keyCol
         .arg(select.join(QStringLiteral(", ")), dialect_.table(table), base, joins.join(QString()), key);
 }
 
-LookupRows LookupQuery::read(const QString& table, const QString& keyColumn,
-                             const std::vector<LookupColumn>& columns) const {
-    std::vector<bool> integer;
-    for (const LookupColumn& c : columns)
-        integer.push_back(isWholeNumber(table, c));
-    const bool integerKey = isWholeNumber(table, keyColumn);
-
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
-    if (!query.prepare(selectStatement(table, keyColumn, columns)) || !query.exec())
-        throw DatabaseError(query.lastError());
-
-    LookupRows rows;
-    rows.columnCount = int(columns.size());
-    while (query.next()) {
-        for (int i = 0; i < rows.columnCount; ++i)
-            rows.cells.push_back(cell(query.value(i), integer[size_t(i)]));
-        const QVariant key = query.value(rows.columnCount);
-        rows.keys.push_back(key.isNull() ? QVariant() : cell(key, integerKey));
-    }
-    if (query.lastError().isValid())
-        throw DatabaseError(query.lastError());
-    return rows;
-}
-
 std::shared_ptr<ResultStore> LookupQuery::readRows(const QString& table, const QString& keyColumn,
                                                    const std::vector<LookupColumn>& columns) const {
     const std::vector<ResultStore::Column> storeColumns = rowColumns(table, keyColumn, columns);
@@ -125,10 +94,10 @@ std::shared_ptr<ResultStore> LookupQuery::readRows(const QString& table, const Q
     auto rows = std::make_shared<ResultStore>(storeColumns);
     // Batches larger than any table: every row arrives as one store, or none when there are none.
     const std::atomic_bool never(false);
-    const SqliteReader::Outcome outcome =
-        SqliteReader::read(db_, statement, storeColumns, INT_MAX, INT_MAX, never,
+    BatchDelivery delivery(storeColumns, INT_MAX, INT_MAX,
                            [&rows](std::shared_ptr<ResultStore> all) { rows = std::move(all); });
-    if (outcome == SqliteReader::Outcome::NotApplicable) {
+    const ReadOutcome outcome = SqliteReader::read(db_, statement, delivery, never);
+    if (outcome == ReadOutcome::NotApplicable) {
         QSqlQuery query(db_);
         query.setForwardOnly(true);
         if (!query.prepare(statement.text) || !query.exec())

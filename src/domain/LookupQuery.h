@@ -23,15 +23,6 @@ struct LookupColumn {
     bool isLookup() const { return !lookupTable.isEmpty(); }
 };
 
-// The rows of a lookup, held flat: `columnCount` cells per row, and one key per row.
-struct LookupRows {
-    int columnCount = 0;
-    std::vector<QVariant> cells;
-    std::vector<QVariant> keys;
-
-    int rowCount() const { return int(keys.size()); }
-};
-
 // The read-only queries behind the lookup dialogs and the drop-downs of the record pages.
 // Table and column names come from the table catalogue only; an unknown one throws
 // std::out_of_range, as a programming error.
@@ -41,12 +32,8 @@ public:
 
     LookupQuery(const QSqlDatabase& db, const SqlDialect& dialect) : db_(db), dialect_(dialect) {}
 
-    // Every row of `table` in key order, in one forward-only query: the listed columns,
-    // names looked up by outer join (a code without a match keeps its row, blank). Whole
-    // numbers come as ints, everything else as text, NULL as an empty text. Throws DatabaseError.
-    LookupRows read(const QString& table, const QString& keyColumn,
-                    const std::vector<LookupColumn>& columns) const;
-    // The same rows held compactly: one store column per listed column, in order, then the key
+    // Every row of `table` in key order, in one forward-only query, names looked up by outer
+    // join (a code without a match keeps its row): one store column per listed column, in order, then the key
     // as the last column, named KeyColumn. Whole numbers are Integer, date-times DateTime,
     // everything else Text; NULL stays NULL, a blank cell. The embedded database is read
     // through SQLite's own interface on this connection, every row before it returns; other

@@ -27,6 +27,12 @@ TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialec
     : QObject(parent), db_(db), dialect_(dialect), messages_(messages), prompt_(prompt),
       rights_(user, messages, prompt), statementQuery_(std::make_unique<StatementQuery>(db)) {
     setObjectName(QStringLiteral("TrainingDM"));
+    using SearchStatements::Page;
+    RequestQuery = new WorkingQuery(Page::Requests, this);
+    EventQuery = new WorkingQuery(Page::Events, this);
+    ScoreQuery = new WorkingQuery(Page::Scores, this);
+    CourseQuery = new WorkingQuery(Page::Courses, this);
+    EmployeeQuery = new WorkingQuery(Page::Employees, this);
     buildDataSets();
     linkDisplayColumns();
     RightsRules::attach(*this);
@@ -48,6 +54,18 @@ TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialec
 }
 
 TTrainingDataModule::~TTrainingDataModule() = default;
+
+WorkingQuery* TTrainingDataModule::workingQuery(SearchStatements::Page page) const {
+    for (WorkingQuery* query : {RequestQuery, EventQuery, ScoreQuery, CourseQuery, EmployeeQuery})
+        if (query->page() == page)
+            return query;
+    return nullptr;
+}
+
+void TTrainingDataModule::setReadingConnections(const ConnectionFactory& connections) {
+    for (WorkingQuery* query : {RequestQuery, EventQuery, ScoreQuery, CourseQuery, EmployeeQuery})
+        query->setConnections(connections);
+}
 
 DataSet* TTrainingDataModule::makeDataSet(const QString& name, const QString& table) {
     auto* dataSet = new DataSet(name, TableCatalogue::get(table), db_, dialect_, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/AccessRights.h"
+#include "domain/WorkingQuery.h"
 #include "engine/DataSet.h"
 #include "engine/LookupTable.h"
 
@@ -67,6 +68,16 @@ public:
     LookupTable* InstructorLookupTable;
     LookupTable* EventTypeLookupTable;
     LookupTable* ResourceLookupTable;
+
+    // The working queries of the search pages, closed until their first search.
+    WorkingQuery* RequestQuery;
+    WorkingQuery* EventQuery;
+    WorkingQuery* ScoreQuery;
+    WorkingQuery* CourseQuery;
+    WorkingQuery* EmployeeQuery;
+    WorkingQuery* workingQuery(SearchStatements::Page page) const;
+    // The working queries read on connections of their own, made by this factory.
+    void setReadingConnections(const ConnectionFactory& connections);
 
     const StatementQuery& statementQuery() const { return *statementQuery_; }
     UserPrompt& prompt() const { return prompt_; }

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -138,6 +139,30 @@ QVariant ResultStore::value(int row, int column) const {
         return text(row, column);
     }
     return {};
+}
+
+ResultStore ResultStore::snapshot(const std::vector<bool>& wanted, int rows) const {
+    ResultStore copy(columns_);
+    rows = std::min(rows, rows_);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!wanted[size_t(c)])
+            continue;
+        const ColumnData& from = data_[size_t(c)];
+        ColumnData& to = copy.data_[size_t(c)];
+        const auto n = size_t(rows);
+        to.nulls.assign(from.nulls.begin(), from.nulls.begin() + std::ptrdiff_t(n));
+        if (!from.whole.empty())
+            to.whole.assign(from.whole.begin(), from.whole.begin() + std::ptrdiff_t(n));
+        if (!from.real.empty())
+            to.real.assign(from.real.begin(), from.real.begin() + std::ptrdiff_t(n));
+        if (!from.ends.empty()) {
+            to.ends.assign(from.ends.begin(), from.ends.begin() + std::ptrdiff_t(n));
+            const std::uint64_t bytes = n == 0 ? 0 : from.ends[n - 1];
+            to.chars.assign(from.chars.begin(), from.chars.begin() + std::ptrdiff_t(bytes));
+        }
+    }
+    copy.rows_ = rows;
+    return copy;
 }
 
 size_t ResultStore::bytes() const {

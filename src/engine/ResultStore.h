@@ -58,6 +58,10 @@ public:
     // Moves every row of `other` (same columns) to the end of this store.
     void append(ResultStore&& other);
 
+    // A copy of the first `rows` rows holding only the wanted columns (the others empty), for
+    // work on another thread while this store goes on growing.
+    ResultStore snapshot(const std::vector<bool>& wanted, int rows) const;
+
     // What the rows take in memory, roughly.
     size_t bytes() const;
     // Gives back the room kept for more rows, once no more will come.

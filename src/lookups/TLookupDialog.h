@@ -5,19 +5,18 @@
 #include <QDialog>
 #include <QVariant>
 
-class LookupGrid;
-class LookupGroupModel;
-class QComboBox;
-class LookupRowsModel;
+class GroupByBox;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QVBoxLayout;
+class ResultGrid;
 
-// A modal list of one whole table to pick a row from, built from a LookupDescription.
-// Double-click, Enter (or the Select button where there is one) chooses the current row and
-// closes; any other way of closing chooses nothing. The rows are read by load(), once per
-// showing, in one forward-only query that also joins the looked-up names.
+// A modal list of one whole table to pick a row from, built from a LookupDescription and shown
+// in the program's result grid (header sorting everywhere; filter lists, grouping and the
+// group-by box where the member has them). Double-click, Enter (or the Select button where
+// there is one) chooses the current row and closes; any other way of closing chooses nothing.
+// The rows are read by load(), once per showing, in one forward-only query that also joins
+// the looked-up names.
 class TLookupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,23 +38,17 @@ public:
     QString resultText() const { return chosen_.isValid() ? chosen_.toString() : QString(); }
     int resultInt() const { return chosen_.isValid() ? chosen_.toInt() : 0; }
 
-    LookupGrid* grid() const { return grid_; }
-    LookupRowsModel* rows() const { return rows_; }
-    QSortFilterProxyModel* shownRows() const { return shown_; }
+    ResultGrid* grid() const { return grid_; }
     QLineEdit* filterBox() const { return filter_; }      // null for members without a filter
     QPushButton* selectButton() const { return select_; } // null for members without one
+    GroupByBox* groupByBox() const;                       // null for members without one
     // The key of the current row; invalid when there is none.
     QVariant currentKey() const;
+    // The keys of the rows shown, in the order shown (group lines left out, groups expanded).
+    QVariantList shownKeys() const;
 
-    // Stores the key of the row at `index` (of the grid's model) and closes; a group's own
-    // row opens or closes instead.
-    void choose(const QModelIndex& index);
-
-    // Groups the rows by the values of a grid column; -1 lists them plainly again.
-    void groupBy(int column);
-    int groupColumn() const;
-    LookupGroupModel* groupedRows() const { return grouped_; }
-    QComboBox* groupByBox() const { return groupBox_; } // null for members without one
+    // Stores the key of a row of the result and closes.
+    void choose(int storeRow);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,10 +56,6 @@ protected:
 private:
     void buildFilterRow(QVBoxLayout* layout);
     void buildSelectStrip(QVBoxLayout* layout);
-    void buildGroupRow(QVBoxLayout* layout);
-    void offerGroupingInHeader();
-    void fitColumns();
-    void applyFilter(const QString& text);
     // Makes the shown row with this key current, or else the first shown row.
     void makeCurrent(const QVariant& key);
 
@@ -74,13 +63,9 @@ private:
     LookupQuery query_;
     QVariant input_;
     QVariant chosen_;
-    bool columnsFitted_ = false;
+    int keyColumn_ = -1; // in the grid's result
 
-    LookupRowsModel* rows_ = nullptr;
-    QSortFilterProxyModel* shown_ = nullptr;
-    LookupGrid* grid_ = nullptr;
+    ResultGrid* grid_ = nullptr;
     QLineEdit* filter_ = nullptr;
     QPushButton* select_ = nullptr;
-    LookupGroupModel* grouped_ = nullptr;
-    QComboBox* groupBox_ = nullptr;
 };

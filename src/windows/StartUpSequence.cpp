@@ -51,6 +51,7 @@ bool StartUpSequence::createDataLayer(const QString& settingsPath) {
         dataModule_ = std::make_unique<TTrainingDataModule>(dataLayerConnection_->database(),
                                                             dataLayerConnection_->dialect(), signedInUser_,
                                                             messages_, prompt_);
+        dataModule_->setReadingConnections(TrainingDatabase::factory(settingsPath));
         return true;
     } catch (const ConnectionError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());

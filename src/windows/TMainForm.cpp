@@ -12,6 +12,7 @@
 #include "windows/TEventPage.h"
 #include "windows/TQuizPage.h"
 #include "windows/TRequestPage.h"
+#include "windows/TSearchPage.h"
 #include "windows/TUsersPage.h"
 
 #include <QCloseEvent>
@@ -66,11 +67,11 @@ QTabWidget* TMainForm::addPanel(Panel panel, const QString& name, const QString&
     return area;
 }
 
-void TMainForm::addSearchPage(QTabWidget* area, const QString& name, const QString& caption) {
-    auto* page = new QLabel(QStringLiteral("Searching comes in a later version of Skillory."), area);
-    page->setObjectName(name);
-    page->setAlignment(Qt::AlignCenter);
-    area->addTab(page, caption);
+void TMainForm::addSearchPage(QTabWidget* area, SearchStatements::Page page, QWidget* recordPage) {
+    auto* search = new TSearchPage(page, module_, pickers_, user_.UserName, area);
+    area->addTab(search, search->layout().caption);
+    connect(search, &TSearchPage::recordOpened, area,
+            [area, recordPage] { area->setCurrentWidget(recordPage); });
 }
 
 void TMainForm::buildPanels() {
@@ -78,21 +79,21 @@ void TMainForm::buildPanels() {
     QTabWidget* requests = addPanel(Panel::Requests, QStringLiteral("Requests"), QStringLiteral("Requests"));
     auto* requestPage = new TRequestPage(module_, requests);
     requests->addTab(requestPage, requestPage->title());
-    addSearchPage(requests, QStringLiteral("RequestQueryPage"), QStringLiteral("Request Query"));
+    addSearchPage(requests, SearchStatements::Page::Requests, requestPage);
     editingPages_.insert(int(TTrainingDataModule::Page::Requests), requestPage);
 
     QTabWidget* events =
         addPanel(Panel::TrainingEvents, QStringLiteral("TrainingEvents"), QStringLiteral("Training Events"));
     auto* eventPage = new TEventPage(module_, events);
     events->addTab(eventPage, eventPage->title());
-    addSearchPage(events, QStringLiteral("EventQueryPage"), QStringLiteral("Event Query "));
-    addSearchPage(events, QStringLiteral("ScoreQueryPage"), QStringLiteral("Score Query"));
+    addSearchPage(events, SearchStatements::Page::Events, eventPage);
+    addSearchPage(events, SearchStatements::Page::Scores, eventPage);
     editingPages_.insert(int(TTrainingDataModule::Page::Events), eventPage);
 
     QTabWidget* courses = addPanel(Panel::Courses, QStringLiteral("Courses"), QStringLiteral("Courses"));
     auto* coursePage = new TCoursePage(module_, courses);
     courses->addTab(coursePage, coursePage->title());
-    addSearchPage(courses, QStringLiteral("CourseQueryPage"), QStringLiteral("Course Query"));
+    addSearchPage(courses, SearchStatements::Page::Courses, coursePage);
     editingPages_.insert(int(TTrainingDataModule::Page::Courses), coursePage);
 
     QTabWidget* quiz = addPanel(Panel::Quiz, QStringLiteral("Quiz"), QStringLiteral("Quiz"));
@@ -103,7 +104,7 @@ void TMainForm::buildPanels() {
     QTabWidget* employee = addPanel(Panel::Employee, QStringLiteral("Employee"), QStringLiteral("Employee"));
     auto* employeePage = new TEmployeePage(module_, employee);
     employee->addTab(employeePage, employeePage->title());
-    addSearchPage(employee, QStringLiteral("EmployeeQueryPage"), QStringLiteral("Employee Query"));
+    addSearchPage(employee, SearchStatements::Page::Employees, employeePage);
     editingPages_.insert(int(TTrainingDataModule::Page::Employees), employeePage);
 
     QTabWidget* descriptions =

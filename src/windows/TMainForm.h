@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/SearchStatements.h"
 #include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
 
@@ -41,7 +42,7 @@ private:
     void buildPanels();
     QDockWidget* addDock(Panel panel, const QString& name, const QString& caption, QWidget* content);
     QTabWidget* addPanel(Panel panel, const QString& name, const QString& caption);
-    void addSearchPage(QTabWidget* area, const QString& name, const QString& caption);
+    void addSearchPage(QTabWidget* area, SearchStatements::Page page, QWidget* recordPage);
     void connectPage(RecordPage* page);
     void followEditing(TTrainingDataModule::Page page, bool editing);
     void FormCreate();

@@ -64,22 +64,6 @@ private slots:
         testDb.reset();
     }
 
-    void lookupRowsJoinNamesAndKeepUnmatchedCodes() {
-        // An event whose course is missing still lists, with a blank name.
-        const LookupQuery query(db(), conn->dialect());
-        const std::vector<LookupColumn> columns = {
-            {QStringLiteral("No"), QStringLiteral("EventNo"), {}, {}, {}},
-            {QStringLiteral("Course"), QStringLiteral("CourseCode"), QStringLiteral("TrainingCourse"),
-             QStringLiteral("CourseCode"), QStringLiteral("CourseName")},
-        };
-        const LookupRows rows =
-            query.read(QStringLiteral("TrainingEvent"), QStringLiteral("EventNo"), columns);
-        QCOMPARE(rows.rowCount(), 2);
-        QCOMPARE(rows.cells, (std::vector<QVariant>{QStringLiteral("E1"), QStringLiteral("First aid"),
-                                                    QStringLiteral("E2"), QString()}));
-        QCOMPARE(rows.keys, (std::vector<QVariant>{QStringLiteral("E1"), QStringLiteral("E2")}));
-    }
-
     // The compact store: every row in key order, looked-up names by outer join, the key last.
     void lookupStoreJoinsNamesAndKeepsTheKeyLast() {
         exec(QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode) VALUES ('E0', 'C2')"));

@@ -6,12 +6,14 @@
 #include "domain/SearchRecord.h"
 #include "domain/SearchStatements.h"
 #include "domain/TTrainingDataModule.h"
+#include "domain/WorkingQuery.h"
 #include "engine/QueryStreamer.h"
 #include "engine/Sql.h"
 #include "engine/ValueError.h"
 #include "i18n/BuiltInMessages.h"
 #include "i18n/RegionalDates.h"
 
+#include <QSignalSpy>
 #include <QSqlRecord>
 
 #include <QtTest>
@@ -187,6 +189,52 @@ private slots:
             return;
         }
         QCOMPARE(SearchStatements::build(Page::Requests, boxes).values, QVariantList{bound});
+    }
+
+    // A working query is closed until its first search, reads every row of it, keeps them as
+    // they were whatever is edited meanwhile, and stays closed when a box or the database
+    // refuses the search.
+    void workingQueriesOpenCloseAndRefuse() {
+        SKILLORY_REQUIRE_BACKEND();
+        DemoModule demo;
+        demo.dm.setReadingConnections(TrainingDatabase::factory(demo.testDb->settingsPath()));
+        WorkingQuery& query = *demo.dm.CourseQuery;
+        QCOMPARE(query.name(), QStringLiteral("CourseQuery"));
+        QCOMPARE(demo.dm.workingQuery(Page::Courses), &query);
+        QVERIFY(!query.isOpen());
+        QVERIFY(query.rows() == nullptr);
+
+        QSignalSpy finished(&query, &WorkingQuery::finished);
+        query.open(filled(Page::Courses, QString()));
+        query.waitForReading();
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(finished.at(0).at(0).toBool());
+        QVERIFY(query.isOpen());
+        const int courses =
+            Sql::scalar(demo.conn->database(), QStringLiteral("SELECT count(*) FROM dbo.TrainingCourse"))
+                .toInt();
+        QCOMPARE(query.rows()->rowCount(), courses);
+        const QString firstName =
+            query.rows()->text(0, query.rows()->columnIndex(QStringLiteral("CourseName")));
+
+        Sql::run(demo.conn->database(),
+                 QStringLiteral("UPDATE dbo.TrainingCourse SET CourseName = 'Renamed'"));
+        QCOMPARE(query.rows()->text(0, query.rows()->columnIndex(QStringLiteral("CourseName"))), firstName);
+
+        // A box that holds no date: named, and the query stays closed.
+        WorkingQuery& employees = *demo.dm.EmployeeQuery;
+        QStringList texts = filled(Page::Employees, QString());
+        texts[5] = QStringLiteral("someday");
+        QVERIFY_THROWS_EXCEPTION(ValueError, employees.open(texts));
+        QVERIFY(!employees.isOpen());
+
+        // Refused by the database: its words, and the query closed again.
+        Sql::execDirect(demo.conn->database(), QStringLiteral("DROP TABLE dbo.TrainingCourseResource"));
+        query.open(filled(Page::Courses, QString()));
+        query.waitForReading();
+        QCOMPARE(finished.size(), 2);
+        QVERIFY(!finished.at(1).at(1).toString().isEmpty());
+        QVERIFY(!query.isOpen());
     }
 
     // Each result holds the fields of its page under their names, and each row leads back to

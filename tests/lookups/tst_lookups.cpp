@@ -3,22 +3,23 @@
 #include "TestDatabase.h"
 #include "engine/DatabaseError.h"
 #include "engine/Sql.h"
-#include "lookups/LookupGrid.h"
-#include "lookups/LookupGroupModel.h"
 #include "lookups/LookupMembers.h"
-#include "lookups/LookupRowsModel.h"
 #include "lookups/Pickers.h"
 #include "lookups/TTarihLookUp.h"
+#include "widgets/GridHeader.h"
+#include "widgets/GroupByBox.h"
+#include "widgets/ResultGrid.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -34,19 +35,18 @@ bool closedItself(QDialog* dialog) {
 
 QStringList shownKeys(TLookupDialog* dialog) {
     QStringList keys;
-    const QSortFilterProxyModel* shown = dialog->shownRows();
-    for (int row = 0; row < shown->rowCount(); ++row)
-        keys << shown->index(row, 0).data(LookupRowsModel::KeyRole).toString();
+    for (const QVariant& key : dialog->shownKeys())
+        keys << key.toString();
     return keys;
 }
 
+// The line showing the row whose key is `key`; invalid when it is not shown.
 QModelIndex indexOfKey(TLookupDialog* dialog, const QVariant& key, int column = 0) {
-    const QSortFilterProxyModel* shown = dialog->shownRows();
-    for (int row = 0; row < shown->rowCount(); ++row) {
-        const QModelIndex index = shown->index(row, column);
-        if (index.data(LookupRowsModel::KeyRole) == key)
-            return index;
-    }
+    const ResultModel* model = dialog->grid()->model();
+    const int keyColumn = model->rows().columnCount() - 1;
+    for (int row = 0; row < model->rows().rowCount(); ++row)
+        if (model->rows().value(row, keyColumn) == key)
+            return model->indexOfStoreRow(row).siblingAtColumn(column);
     return {};
 }
 
@@ -55,7 +55,7 @@ bool doubleClickRow(TLookupDialog* dialog, const QVariant& key) {
     const QModelIndex index = indexOfKey(dialog, key);
     if (!index.isValid())
         return false;
-    LookupGrid* grid = dialog->grid();
+    QTreeView* grid = dialog->grid()->view();
     grid->scrollTo(index);
     const QPoint at = grid->visualRect(index).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -238,9 +238,9 @@ private slots:
             seen.fixedSize = dialog->minimumSize() == dialog->maximumSize();
             seen.resizeMode = dialog->grid()->header()->sectionResizeMode(0);
             seen.headerLength = dialog->grid()->header()->length();
-            seen.viewportWidth = dialog->grid()->viewport()->width();
+            seen.viewportWidth = dialog->grid()->view()->viewport()->width();
             seen.centre = dialog->geometry().center();
-            seen.gridHasFocus = dialog->focusWidget() == dialog->grid();
+            seen.gridHasFocus = dialog->focusWidget() == dialog->grid()->view();
             seen.rowFound = doubleClickRow(dialog, key);
             seen.closed = closedItself(dialog);
         });
@@ -282,7 +282,7 @@ private slots:
         const auto modal2 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             hadRows = dialog->currentKey().isValid();
             if (escape)
-                QTest::keyClick(dialog->grid(), Qt::Key_Escape);
+                QTest::keyClick(dialog->grid()->view(), Qt::Key_Escape);
             closedItself(dialog);
         });
         const QVariant result = pick(member, input);
@@ -294,8 +294,8 @@ private slots:
     void enterChoosesTheCurrentRow() {
         bool closed = false;
         const auto modal3 = whenModal<TEmployeeLookup>([&](TEmployeeLookup* dialog) {
-            QTest::keyClick(dialog->grid(), Qt::Key_Down); // E001 -> E002
-            QTest::keyClick(dialog->grid(), Qt::Key_Return);
+            QTest::keyClick(dialog->grid()->view(), Qt::Key_Down); // E001 -> E002
+            QTest::keyClick(dialog->grid()->view(), Qt::Key_Return);
             closed = closedItself(dialog);
         });
         QCOMPARE(pick("employee", "E001"), QVariant("E002"));
@@ -318,7 +318,7 @@ private slots:
             text = select->text();
             stripHeight = select->parentWidget()->height();
             gapRight = dialog->width() - select->mapTo(dialog, QPoint(select->width(), 0)).x();
-            dialog->grid()->setCurrentIndex(indexOfKey(dialog, "zoe"));
+            dialog->grid()->view()->setCurrentIndex(indexOfKey(dialog, "zoe"));
             QTest::mouseClick(select, Qt::LeftButton);
             closed = closedItself(dialog);
         });
@@ -394,7 +394,9 @@ private slots:
                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
             }
             seen = shownKeys(dialog);
-            seenIndicator = header->sortIndicatorSection();
+            const auto& sort = dialog->grid()->spec().sort;
+            seenIndicator =
+                sort.empty() ? -1 : dialog->grid()->model()->shownColumnOfStoreColumn(sort[0].column);
             dialog->close();
         });
         pick(member);
@@ -431,9 +433,9 @@ private slots:
         QStringList seen;
         int rowCount = 0;
         const auto modal7 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
-            rowCount = dialog->shownRows()->rowCount();
+            rowCount = dialog->grid()->model()->shownRowCount();
             const QModelIndex first = indexOfKey(dialog, key);
-            for (int column = 0; first.isValid() && column < dialog->shownRows()->columnCount(); ++column)
+            for (int column = 0; first.isValid() && column < dialog->grid()->model()->columnCount(); ++column)
                 seen << first.siblingAtColumn(column).data().toString();
             doubleClickRow(dialog, key);
             closedItself(dialog);
@@ -540,8 +542,8 @@ private slots:
         QString seen;
         const auto modal10 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             if (sortBy >= 0)
-                dialog->grid()->sortByColumn(sortBy, Qt::AscendingOrder);
-            QTest::keyClicks(dialog->grid(), typed);
+                dialog->grid()->setSort({{sortBy, false}});
+            QTest::keyClicks(dialog->grid()->view(), typed);
             seen = dialog->currentKey().toString();
             dialog->close();
         });
@@ -650,7 +652,7 @@ private slots:
         bool hasBox = false;
         const auto modal13 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
             seen = true;
-            hasGrouping = dialog->groupedRows() != nullptr;
+            hasGrouping = dialog->grid()->header()->filterButtons();
             hasBox = dialog->groupByBox() != nullptr;
             dialog->reject();
         });
@@ -663,29 +665,32 @@ private slots:
     void groupedRowsAreChosenByTheirRowsNotTheirGroups() {
         Pickers pickers(conn->database(), conn->dialect(), owner.get());
         bool groupStayedOpen = false;
-        int column = -2;
+        std::vector<int> grouped;
         int filteredGroups = -1;
         QStringList groups;
         const auto modal14 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
-            QComboBox* box = dialog->groupByBox();
-            const int departmentItem = box->findText(QStringLiteral("Department Name"));
-            box->setCurrentIndex(departmentItem);
-            emit box->activated(departmentItem);
-            LookupGroupModel* grouped = dialog->groupedRows();
-            column = dialog->groupColumn();
-            for (int g = 0; g < grouped->rowCount(); ++g)
-                groups << grouped->index(g, 0).data().toString();
-            // A group's own row opens and closes; it is never chosen.
-            dialog->choose(grouped->index(1, 0));
+            // The department column's header dropped on the group-by box.
+            ResultGrid* grid = dialog->grid();
+            const std::unique_ptr<QMimeData> header(GridHeader::columnMime(GridHeader::ColumnMime, 2));
+            dialog->groupByBox()->drop(header.get(), 5);
+            grouped = dialog->groupByBox()->groups();
+            const ResultModel* model = grid->model();
+            for (int g = 0; g < model->rowCount(); ++g)
+                groups << model->index(g, 0).data().toString();
+            // A group's own line opens and closes; it is never chosen.
+            grid->view()->setFocus();
+            grid->view()->setCurrentIndex(model->index(1, 0));
+            QTest::keyClick(grid->view(), Qt::Key_Return);
             groupStayedOpen = dialog->isVisible();
             // The filter still narrows the rows inside their groups.
             dialog->filterBox()->setText(QStringLiteral("Smith"));
-            filteredGroups = grouped->rowCount();
-            dialog->choose(grouped->fromSource(indexOfKey(dialog, QStringLiteral("E002"))));
+            filteredGroups = model->rowCount();
+            grid->expandAll();
+            doubleClickRow(dialog, QStringLiteral("E002"));
             closedItself(dialog);
         });
         QCOMPARE(pick(pickers, QStringLiteral("employee")), QVariant(QStringLiteral("E002")));
-        QCOMPARE(column, 2);
+        QCOMPARE(grouped, std::vector<int>{2});
         QVERIFY(groupStayedOpen);
         QCOMPARE(filteredGroups, 2);
         QCOMPARE(groups, (QStringList{"Department Name:  (1)", "Department Name: alpha Office (1)",

@@ -62,6 +62,41 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(reset.size(), 1);
     }
+
+    // Grouped, the rows hang under one line per group; the tree holds together for views.
+    void groupedRowsHangUnderTheirGroups() {
+        ResultModel model(
+            stored(), {{"Request #", "RequestID", Shown::Integer}, {"Employee", "FullName", Shown::Text}});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ResultStore rows(stored());
+        for (int i = 0; i < 12; ++i)
+            rows.appendRow({i, QDateTime(QDate(2026, 1, 1 + i % 2), QTime(8, 0)), double(i % 3),
+                            QStringLiteral("Name %1").arg(i % 4)});
+        model.append(std::move(rows));
+        ResultView::Spec spec;
+        spec.groupColumns = {3, 1}; // by name, then by day
+        spec.sort = {{0, true}};
+        model.setArrangement(ResultView::arrange(model.rows(), model.rows().rowCount(), spec));
+        QVERIFY(model.grouped());
+        QCOMPARE(model.rowCount(), 4);
+        const QModelIndex name1 = model.index(1, 0);
+        QVERIFY(model.isGroup(name1));
+        QCOMPARE(name1.data().toString(), QStringLiteral("Employee: Name 1 (3)"));
+        QCOMPARE(model.rowCount(name1), 1); // rows 1, 5, 9 all fall on the second day
+        const QModelIndex day = model.index(0, 0, name1);
+        QVERIFY(model.isGroup(day));
+        QCOMPARE(model.rowCount(day), 3);
+        const QModelIndex first = model.index(0, 0, day);
+        QCOMPARE(first.data().toString(), QStringLiteral("9")); // descending request numbers
+        QCOMPARE(model.storeRow(first), 9);
+        QCOMPARE(model.indexOfStoreRow(5), model.index(1, 0, day));
+        QCOMPARE(model.parent(first), day);
+        QCOMPARE(model.parent(day), name1);
+
+        model.showStoreOrder();
+        QVERIFY(!model.grouped());
+        QCOMPARE(model.rowCount(), 12);
+    }
 };
 
 QTEST_MAIN(TestResultModel)

@@ -3,6 +3,7 @@
 // themselves are tested on their own; here a scripted picker answers.
 #include "Modal.h"
 #include "OlderSchema.h"
+#include "ScriptedPickers.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
@@ -17,6 +18,7 @@
 #include "widgets/AppointmentOpener.h"
 #include "widgets/DataGrid.h"
 #include "widgets/PanelList.h"
+#include "widgets/ResultGrid.h"
 #include "windows/TEventPage.h"
 #include "windows/TMainForm.h"
 #include "windows/TUsersPage.h"
@@ -38,36 +40,6 @@
 #include <functional>
 
 namespace {
-
-// Answers every pick from what the test put in, and remembers what was asked.
-class ScriptedPickers : public Pickers {
-public:
-    using Pickers::Pickers;
-    QString text;
-    int number = 0;
-    QDate date;
-    QStringList asked;
-
-    QString PickCourse(const QString& current) override { return note("course " + current), text; }
-    QString PickEmployee(const QString& current) override { return note("employee " + current), text; }
-    QString PickEvent(const QString& current) override { return note("event " + current), text; }
-    int PickRequest(int current) override { return note("request " + QString::number(current)), number; }
-    int PickQuiz(int current) override { return note("quiz " + QString::number(current)), number; }
-    int PickPosition() override { return note("position"), number; }
-    QString PickResource() override { return note("resource"), text; }
-    QString PickDepartment() override { return note("department"), text; }
-    QString PickInstructor() override { return note("instructor"), text; }
-    QString PickTrainingType() override { return note("training type"), text; }
-    QString PickEventType() override { return note("event type"), text; }
-    QString PickUser() override { return note("user"), text; }
-    QDate PickDate() override { return note("date"), date; }
-
-private:
-    int note(const QString& what) {
-        asked << what.trimmed();
-        return 0;
-    }
-};
 
 // Stands in for the desktop's calendar client: remembers what it was given.
 class FakeOpener : public AppointmentOpener {
@@ -308,9 +280,10 @@ private slots:
         page->toolbar()->action(RecordToolbar::Edit)->trigger();
         QString chosen;
         const auto modal1 = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
-            const QModelIndex last = dialog->shownRows()->index(dialog->shownRows()->rowCount() - 1, 0);
-            chosen = dialog->shownRows()->index(last.row(), 0).data().toString();
-            dialog->choose(last);
+            const ResultModel* rows = dialog->grid()->model();
+            const QModelIndex last = rows->index(rows->rowCount() - 1, 0);
+            chosen = last.data().toString();
+            dialog->choose(rows->storeRow(last));
         });
         page->pickButton(QStringLiteral("CourseCode"))->click();
         QVERIFY(!chosen.isEmpty());
