@@ -3,9 +3,11 @@
 #include "i18n/GridTexts.h"
 #include "widgets/ColumnFilterList.h"
 #include "widgets/CustomFilterDialog.h"
+#include "widgets/FilterDescription.h"
 #include "widgets/GridHeader.h"
 #include "widgets/GridLayout.h"
 #include "widgets/GroupByBox.h"
+#include "widgets/ResultTreeView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,104 +40,6 @@ constexpr int LoadingRearrangeMs = 1000;
 
 QString gridText(const char* key) {
     return GridTexts::text(QString::fromLatin1(key));
-}
-
-// The tree of a result grid: group lines drawn across the whole width, a word when there are
-// no rows, Enter and Ctrl+C handed to the grid.
-class ResultTreeView : public QTreeView {
-public:
-    std::function<void(const QModelIndex&)> onEnter;
-    std::function<void()> onCopy;
-    std::function<void(const QString&)> onTyped;
-
-    using QTreeView::QTreeView;
-
-    void keyboardSearch(const QString& search) override {
-        if (!search.isEmpty())
-            onTyped(search);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            event->modifiers() == Qt::NoModifier) {
-            onEnter(currentIndex());
-            return;
-        }
-        if (event->matches(QKeySequence::Copy)) {
-            onCopy();
-            return;
-        }
-        QTreeView::keyPressEvent(event);
-    }
-
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                 const QModelIndex& index) const override {
-        if (!index.data(ResultModel::GroupRole).toBool()) {
-            QTreeView::drawRow(painter, option, index);
-            return;
-        }
-        int depth = 0;
-        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-            ++depth;
-        const bool selected = selectionModel()->isSelected(index);
-        const QRect row(0, option.rect.top(), viewport()->width(), option.rect.height());
-        painter->fillRect(row, selected ? palette().brush(QPalette::Highlight)
-                                        : palette().brush(QPalette::AlternateBase));
-        const int indent = indentation() * (depth + 1);
-        drawBranches(painter, QRect(row.left() - header()->offset(), row.top(), indent, row.height()), index);
-        QFont bold = font();
-        bold.setBold(true);
-        painter->save();
-        painter->setFont(bold);
-        painter->setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(row.adjusted(indent + 4 - header()->offset(), 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
-        painter->restore();
-    }
-
-    void paintEvent(QPaintEvent* event) override {
-        QTreeView::paintEvent(event);
-        if (model() && model()->rowCount() == 0) {
-            QPainter painter(viewport());
-            painter.setPen(palette().color(QPalette::PlaceholderText));
-            painter.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                             gridText("StrscxGridNoDataInfoText"));
-        }
-    }
-};
-
-QString conditionText(const ResultView::Condition& c, const std::function<QString(const QVariant&)>& shown) {
-    using ResultView::Operator;
-    switch (c.op) {
-    case Operator::Equal:
-        return QStringLiteral("= %1").arg(shown(c.value));
-    case Operator::NotEqual:
-        return QStringLiteral("<> %1").arg(shown(c.value));
-    case Operator::Less:
-        return QStringLiteral("< %1").arg(shown(c.value));
-    case Operator::LessEqual:
-        return QStringLiteral("<= %1").arg(shown(c.value));
-    case Operator::Greater:
-        return QStringLiteral("> %1").arg(shown(c.value));
-    case Operator::GreaterEqual:
-        return QStringLiteral(">= %1").arg(shown(c.value));
-    case Operator::BeginsWith:
-        return QStringLiteral("%1 '%2'").arg(gridText("StrcxSFilterOperatorBeginsWith"), c.value.toString());
-    case Operator::Contains:
-        return QStringLiteral("%1 '%2'").arg(gridText("StrcxSFilterOperatorContains"), c.value.toString());
-    case Operator::Like:
-        return QStringLiteral("%1 '%2'").arg(gridText("StrcxSFilterOperatorLike"), c.value.toString());
-    case Operator::Between:
-        return QStringLiteral("%1 %2 %3 %4")
-            .arg(gridText("StrcxSFilterOperatorBetween"), shown(c.value), gridText("StrcxSFilterAndCaption"),
-                 shown(c.value2));
-    case Operator::Blank:
-        return gridText("StrcxSFilterOperatorIsNull");
-    case Operator::NonBlank:
-        return gridText("StrcxSFilterOperatorIsNotNull");
-    }
-    return {};
 }
 
 } // namespace
@@ -715,47 +619,7 @@ void ResultGrid::openCustomFilter(int shownColumn) {
 }
 
 QString ResultGrid::filterDescription() const {
-    QStringList parts;
-    for (const ResultView::ColumnFilter& f : spec_.filters) {
-        const int shown = model_->shownColumnOfStoreColumn(f.column);
-        const QString caption =
-            shown >= 0 ? model_->caption(shown) : model_->rows().columns()[size_t(f.column)].name;
-        const auto valueText = [this, shown](const QVariant& v) {
-            if (v.typeId() == QMetaType::QString || shown < 0)
-                return QStringLiteral("'%1'").arg(v.toString());
-            QVariant asStored =
-                v.typeId() == QMetaType::QDate ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : v;
-            return FieldFormat::toText(model_->shownColumns()[size_t(shown)].kind, asStored);
-        };
-        QString text;
-        switch (f.kind) {
-        case ResultView::ColumnFilter::Kind::Values: {
-            QStringList values;
-            for (const QVariant& v : f.values)
-                values << valueText(v);
-            text = values.size() == 1 ? QStringLiteral("= %1").arg(values.first())
-                                      : QStringLiteral("in (%1)").arg(values.join(QStringLiteral(", ")));
-            break;
-        }
-        case ResultView::ColumnFilter::Kind::Blanks:
-            text = gridText("StrcxSFilterOperatorIsNull");
-            break;
-        case ResultView::ColumnFilter::Kind::NonBlanks:
-            text = gridText("StrcxSFilterOperatorIsNotNull");
-            break;
-        case ResultView::ColumnFilter::Kind::Custom: {
-            QStringList conditions;
-            for (const ResultView::Condition& c : f.conditions)
-                conditions << conditionText(c, valueText);
-            text = conditions.join(QLatin1Char(' ') +
-                                   gridText(f.any ? "StrcxSFilterOrCaption" : "StrcxSFilterAndCaption") +
-                                   QLatin1Char(' '));
-            break;
-        }
-        }
-        parts << QStringLiteral("[%1] %2").arg(caption, text);
-    }
-    return parts.join(QLatin1Char(' ') + gridText("StrcxSFilterAndCaption") + QLatin1Char(' '));
+    return FilterDescription::describe(*model_, spec_.filters);
 }
 
 void ResultGrid::updateMarks() {
