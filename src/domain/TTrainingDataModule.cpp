@@ -63,6 +63,7 @@ WorkingQuery* TTrainingDataModule::workingQuery(SearchStatements::Page page) con
 }
 
 void TTrainingDataModule::setReadingConnections(const ConnectionFactory& connections) {
+    readingConnections_ = connections;
     for (WorkingQuery* query : {RequestQuery, EventQuery, ScoreQuery, CourseQuery, EmployeeQuery})
         query->setConnections(connections);
 }

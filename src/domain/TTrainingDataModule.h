@@ -78,6 +78,7 @@ public:
     WorkingQuery* workingQuery(SearchStatements::Page page) const;
     // The working queries read on connections of their own, made by this factory.
     void setReadingConnections(const ConnectionFactory& connections);
+    const ConnectionFactory& readingConnections() const { return readingConnections_; }
 
     const StatementQuery& statementQuery() const { return *statementQuery_; }
     UserPrompt& prompt() const { return prompt_; }
@@ -121,4 +122,5 @@ private:
     std::vector<std::unique_ptr<LookupTable>> lookups_;
     std::unique_ptr<UserPasswords> userPasswords_;
     QMap<QString, QString> captions_; // "DataSet.Column" -> caption
+    ConnectionFactory readingConnections_;
 };

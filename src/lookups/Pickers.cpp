@@ -34,8 +34,9 @@ Pickers::~Pickers() = default;
 template <class Lookup> QVariant Pickers::pick(const QVariant& input) {
     DialogHolder<Lookup> dialog(new Lookup(db_, dialect_, owner_));
     dialog->setInput(input);
+    dialog->setReadingConnections(connections_);
     {
-        // A long list (a hundred thousand employees) takes a moment to read.
+        // The first rows of a long list (a hundred thousand employees) take a moment.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         dialog->load(); // throws before anything is shown

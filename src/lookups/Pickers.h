@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/QueryConnection.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -35,6 +37,9 @@ public:
     virtual QDate PickDate();
 
     QWidget* owner() const { return owner_; }
+    // The lookups read their rows on connections of their own while they show, when given
+    // these; without them, every row is read before a lookup shows.
+    void setReadingConnections(ConnectionFactory connections) { connections_ = std::move(connections); }
 
 private:
     template <class Lookup> QVariant pick(const QVariant& input = {});
@@ -42,4 +47,5 @@ private:
     QSqlDatabase db_;
     const SqlDialect& dialect_;
     QWidget* owner_;
+    ConnectionFactory connections_;
 };

@@ -1,8 +1,11 @@
 #include "lookups/TLookupDialog.h"
 
+#include "engine/DatabaseError.h"
+#include "engine/QueryStreamer.h"
 #include "widgets/GroupByBox.h"
 #include "widgets/ResultGrid.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,21 +134,101 @@ void TLookupDialog::buildSelectStrip(QVBoxLayout* layout) {
 }
 
 void TLookupDialog::load() {
+    chosen_ = QVariant();
+    if (connections_) {
+        startStreaming();
+        return;
+    }
     grid_->setRows(query_.readRows(description_.table, description_.keyColumn, description_.columns));
     grid_->waitUntilArranged();
-    chosen_ = QVariant();
     makeCurrent(description_.opensOnInput ? input_ : QVariant());
 }
 
-void TLookupDialog::makeCurrent(const QVariant& key) {
-    const ResultStore& rows = grid_->model()->rows();
-    if (key.isValid() && !key.isNull()) {
-        const QString wanted = key.toString();
-        for (int row = 0; row < rows.rowCount(); ++row)
-            if (!rows.isNull(row, keyColumn_) && rows.value(row, keyColumn_).toString() == wanted &&
-                grid_->setCurrentStoreRow(row))
-                return;
+bool TLookupDialog::isLoading() const {
+    return streamer_ && streamer_->isRunning();
+}
+
+void TLookupDialog::startStreaming() {
+    delete streamer_;
+    const std::vector<ResultStore::Column> columns =
+        LookupQuery::rowColumns(description_.table, description_.keyColumn, description_.columns);
+    streamed_ = std::make_shared<ResultStore>(columns);
+    inputFound_ = !description_.opensOnInput || !input_.isValid() || input_.isNull();
+    inputRow_ = -1;
+    readingError_.clear();
+    ended_ = false;
+    auto* streamer = new QueryStreamer(connections_, this);
+    streamer_ = streamer;
+    grid_->beginLoading(streamed_);
+    // Whatever a reading of an earlier load still had on its way is dropped.
+    connect(streamer, &QueryStreamer::rowsArrived, this,
+            [this, streamer](std::shared_ptr<ResultStore> batch) {
+                if (streamer != streamer_)
+                    return;
+                const int from = streamed_->rowCount();
+                streamed_->append(std::move(*batch));
+                grid_->rowsAppended();
+                rowsArrived(from);
+                if (waiting_)
+                    waiting_->quit();
+            });
+    connect(streamer, &QueryStreamer::finished, this, [this, streamer](bool complete, const QString& error) {
+        if (streamer != streamer_)
+            return;
+        ended_ = true;
+        readingError_ = error;
+        grid_->endLoading(complete);
+        if (waiting_)
+            waiting_->quit();
+    });
+    streamer->start(
+        {query_.selectStatement(description_.table, description_.keyColumn, description_.columns), {}},
+        columns);
+    // The dialog shows with its first rows, or not at all when the table cannot be read.
+    if (streamed_->rowCount() == 0 && !ended_) {
+        QEventLoop firstRows;
+        waiting_ = &firstRows;
+        firstRows.exec(QEventLoop::ExcludeUserInputEvents);
+        waiting_ = nullptr;
     }
+    if (!readingError_.isEmpty())
+        throw DatabaseError(readingError_);
+    makeCurrent(inputRow_ >= 0 ? input_ : QVariant());
+}
+
+// The opening row may come in a later batch: it becomes current once it is shown.
+void TLookupDialog::rowsArrived(int from) {
+    if (inputFound_)
+        return;
+    inputRow_ = rowOfKey(input_, from);
+    if (inputRow_ < 0)
+        return;
+    inputFound_ = true;
+    if (!grid_->setCurrentStoreRow(inputRow_)) {
+        const int row = inputRow_;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(grid_, &ResultGrid::arranged, this, [this, row, once] {
+            if (grid_->setCurrentStoreRow(row))
+                disconnect(*once);
+        });
+    }
+}
+
+int TLookupDialog::rowOfKey(const QVariant& key, int from) const {
+    if (!key.isValid() || key.isNull())
+        return -1;
+    const ResultStore& rows = grid_->model()->rows();
+    const QString wanted = key.toString();
+    for (int row = from; row < rows.rowCount(); ++row)
+        if (!rows.isNull(row, keyColumn_) && rows.value(row, keyColumn_).toString() == wanted)
+            return row;
+    return -1;
+}
+
+void TLookupDialog::makeCurrent(const QVariant& key) {
+    const int keyRow = rowOfKey(key, 0);
+    if (keyRow >= 0 && grid_->setCurrentStoreRow(keyRow))
+        return;
     const ResultModel* model = grid_->model();
     QModelIndex first = model->index(0, 0);
     while (first.isValid() && model->isGroup(first))

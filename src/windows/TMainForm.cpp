@@ -29,6 +29,8 @@ TMainForm::TMainForm(TTrainingDataModule* module, const SignedInUser& user, cons
       ownPickers_(pickers ? nullptr : std::make_unique<Pickers>(module->database(), module->dialect(), this)),
       pickers_(pickers ? pickers : ownPickers_.get()), user_(user), messages_(messages) {
     setObjectName(QStringLiteral("TMainForm"));
+    if (ownPickers_)
+        ownPickers_->setReadingConnections(module->readingConnections());
     setWindowTitle(QStringLiteral("Zorvek Skillory 3.5"));
     resize(825, 701);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |

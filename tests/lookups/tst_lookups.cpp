@@ -479,19 +479,58 @@ private slots:
         QCOMPARE(chosen, QStringLiteral("R3"));
     }
 
+    // Read on a connection of their own, lookups show at once with the rows that came, and the
+    // caller's row becomes current when it comes; the choice is the same.
+    void streamedLookupsWorkAsTheOthers_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QVariant>("chosen");
+        QTest::newRow("employee on its input")
+            << "employee" << QVariant("E003") << "E003" << QVariant("E002");
+        QTest::newRow("event on its input") << "event" << QVariant("EV2") << "EV2" << QVariant("EV1");
+        QTest::newRow("departments sorted by name") << "department" << QVariant() << "D2" << QVariant("D3");
+        QTest::newRow("requests in key order") << "request" << QVariant(7) << "3" << QVariant(7);
+    }
+    void streamedLookupsWorkAsTheOthers() {
+        QFETCH(QString, member);
+        QFETCH(QVariant, input);
+        QFETCH(QString, current);
+        QFETCH(QVariant, chosen);
+        Pickers pickers(conn->database(), conn->dialect(), owner.get());
+        pickers.setReadingConnections(TrainingDatabase::factory(testDb->settingsPath()));
+        QString seen;
+        QStringList keys;
+        const auto modal = whenModal<TLookupDialog>([&](TLookupDialog* dialog) {
+            QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isLoading(); }));
+            dialog->grid()->waitUntilArranged();
+            seen = dialog->currentKey().toString();
+            keys = shownKeys(dialog);
+            QVERIFY(doubleClickRow(dialog, chosen));
+        });
+        QCOMPARE(pick(pickers, member, input), chosen);
+        QCOMPARE(seen, current);
+        QVERIFY(keys.contains(current));
+    }
+
     void unreadableTableThrowsBeforeAnyDialog_data() {
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("dropped");
-        QTest::newRow("its own table") << "instructor"
-                                       << "TrainingInstructor";
-        QTest::newRow("a joined table") << "employee"
-                                        << "Department";
-        QTest::newRow("the user table") << "user"
-                                        << "User";
+        QTest::addColumn<bool>("streamed"); // read on a connection of its own while showing
+        for (bool streamed : {false, true}) {
+            const char* how = streamed ? "streamed" : "read first";
+            QTest::addRow("its own table, %s", how) << "instructor"
+                                                    << "TrainingInstructor" << streamed;
+            QTest::addRow("a joined table, %s", how) << "employee"
+                                                     << "Department" << streamed;
+            QTest::addRow("the user table, %s", how) << "user"
+                                                     << "User" << streamed;
+        }
     }
     void unreadableTableThrowsBeforeAnyDialog() {
         QFETCH(QString, member);
         QFETCH(QString, dropped);
+        QFETCH(bool, streamed);
         TestDatabase broken(QStringLiteral("broken"));
         broken.installSchema();
         auto brokenConn = broken.connect(QStringLiteral("broken"));
@@ -502,6 +541,8 @@ private slots:
         QString error;
         {
             Pickers pickers(brokenConn->database(), brokenConn->dialect(), owner.get());
+            if (streamed)
+                pickers.setReadingConnections(TrainingDatabase::factory(broken.settingsPath()));
             try {
                 pick(pickers, member);
             } catch (const DatabaseError& e) {
