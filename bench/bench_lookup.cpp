@@ -11,10 +11,12 @@
 #include "domain/LookupQuery.h"
 #include "lookups/LookupMembers.h"
 #include "lookups/TLookupDialog.h"
+#include "widgets/ResultGrid.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
@@ -68,15 +70,34 @@ int main(int argc, char* argv[]) {
         const double reference = bestMs([&] {
             sqlite3CommandMs(file, query.selectStatement(lookup.table, lookup.keyColumn, lookup.columns));
         });
-        // The whole dialog: read, arranged as it opens, shown and painted once.
+        // The whole dialog: read, arranged as it opens, shown and painted once; first with every
+        // row read before it shows, then as the program opens it, streaming the rows in on a
+        // connection of its own (open and usable with the first rows; the rest after that).
         const double dialogMs = bestMs([&] {
             TLookupDialog dialog(lookup, db, SqlDialect::of(Backend::Sqlite));
             dialog.load();
             dialog.show();
             QCoreApplication::processEvents();
         });
+        double streamedMs = std::numeric_limits<double>::max();
+        double streamedAllMs = std::numeric_limits<double>::max();
+        for (int run = 0; run < Runs; ++run) {
+            QElapsedTimer all;
+            all.start();
+            TLookupDialog dialog(lookup, db, SqlDialect::of(Backend::Sqlite));
+            dialog.setReadingConnections(
+                [file](const QString& name) { return std::make_unique<BenchSqliteConnection>(name, file); });
+            dialog.load();
+            dialog.show();
+            QCoreApplication::processEvents();
+            streamedMs = std::min(streamedMs, all.nsecsElapsed() / 1e6);
+            while (dialog.isLoading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            dialog.grid()->waitUntilArranged();
+            streamedAllMs = std::min(streamedAllMs, all.nsecsElapsed() / 1e6);
+        }
         out << QStringLiteral("%1 %2 rows  %3 ms  sqlite3 %4 ms  ratio %5  store %6 MiB  |  "
-                              "dialog open and shown %7 ms")
+                              "dialog open and shown %7 ms  |  streamed: usable %8 ms, every row %9 ms")
                    .arg(lookup.objectName, -18)
                    .arg(rows->rowCount(), 7)
                    .arg(storeMs, 6, 'f', 0)
@@ -84,6 +105,8 @@ int main(int argc, char* argv[]) {
                    .arg(reference > 0 ? storeMs / reference : 0.0, 5, 'f', 2)
                    .arg(mib(rows->bytes()), 6, 'f', 1)
                    .arg(dialogMs, 0, 'f', 0)
+                   .arg(streamedMs, 0, 'f', 0)
+                   .arg(streamedAllMs, 0, 'f', 0)
             << Qt::endl;
     }
     return 0;
