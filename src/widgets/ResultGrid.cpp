@@ -361,6 +361,8 @@ void ResultGrid::rearrange() {
     if (plain) {
         const int current = currentStoreRow();
         model_->showStoreOrder();
+        view_->setRootIsDecorated(false);
+        indentFirstColumn(0);
         setCurrentStoreRow(current);
         updateStatus();
         emit arranged();
@@ -426,12 +428,26 @@ void ResultGrid::apply(ResultView::Arrangement arrangement) {
     const int scroll = view_->verticalScrollBar()->value();
     model_->setArrangement(std::move(arrangement));
     view_->setRootIsDecorated(model_->grouped());
+    indentFirstColumn(model_->grouped() ? int(spec_.groupColumns.size()) : 0);
     restoreExpanded(expanded);
     if (!setCurrentStoreRow(current) && model_->rowCount() > 0 && current < 0)
         view_->setCurrentIndex(model_->index(0, 0));
     view_->verticalScrollBar()->setValue(scroll);
     updateStatus();
     emit arranged();
+}
+
+// Rows under groups are indented in the first column; it grows by as much, so its texts stay whole.
+void ResultGrid::indentFirstColumn(int levels) {
+    if (levels == indentedLevels_ || header_->count() == 0)
+        return;
+    const int first = header_->logicalIndex(0);
+    restoringLayout_ = true;
+    header_->resizeSection(
+        first, std::max(header_->minimumSectionSize(),
+                        header_->sectionSize(first) + (levels - indentedLevels_) * view_->indentation()));
+    restoringLayout_ = false;
+    indentedLevels_ = levels;
 }
 
 void ResultGrid::waitUntilArranged() {
@@ -787,11 +803,14 @@ void ResultGrid::fitDefaultWidths() {
         return;
     const QFontMetrics metrics = view_->fontMetrics();
     const int rows = std::min(model_->rows().rowCount(), 200);
+    naturalWidths_.clear();
     for (int c = 0; c < int(model_->shownColumns().size()); ++c) {
         int width = QFontMetrics(header_->font()).horizontalAdvance(model_->caption(c)) + 40;
         for (int r = 0; r < rows; ++r)
             width = std::max(width, metrics.horizontalAdvance(model_->text(r, c)) + 16);
-        header_->resizeSection(c, std::min(width, 320));
+        // Kept apart: the header reports the stretched width of its last column.
+        naturalWidths_.push_back(std::min(width, 320));
+        header_->resizeSection(c, naturalWidths_.back());
     }
     widthsSettled_ = model_->rows().rowCount() > 0;
     if (options_.fitWidth)
@@ -804,18 +823,22 @@ void ResultGrid::resizeEvent(QResizeEvent* event) {
         fitToWidth();
 }
 
+// The columns share the width in the proportion of the widths their contents want.
 void ResultGrid::fitToWidth() {
     const int available = view_->viewport()->width();
+    const auto wanted = [this](int c) {
+        return c < int(naturalWidths_.size()) ? naturalWidths_[size_t(c)] : header_->sectionSize(c);
+    };
     int total = 0;
     for (int c = 0; c < header_->count(); ++c)
-        total += header_->sectionSize(c);
+        total += wanted(c);
     if (total <= 0 || available <= 0)
         return;
     restoringLayout_ = true;
     int left = available;
     for (int visual = 0; visual < header_->count(); ++visual) {
         const int c = header_->logicalIndex(visual);
-        const int width = visual + 1 < header_->count() ? header_->sectionSize(c) * available / total : left;
+        const int width = visual + 1 < header_->count() ? wanted(c) * available / total : left;
         header_->resizeSection(c, std::max(width, header_->minimumSectionSize()));
         left -= width;
     }

@@ -132,6 +132,7 @@ private:
     void typed(const QString& text);
     void fitDefaultWidths();
     void fitToWidth();
+    void indentFirstColumn(int levels);
     void saveLayout();
     void applyLayout(const struct GridLayout& layout);
     void applyChosenFilter(int shownColumn, int entry, int valueIndex, const std::vector<int>& valueRows);
@@ -162,6 +163,8 @@ private:
     bool again_ = false; // arrange once more when the running job ends
     bool loading_ = false;
     bool widthsSettled_ = false;
+    std::vector<int> naturalWidths_; // what each column's contents want, for grids fitted to their width
+    int indentedLevels_ = 0;         // group levels the first column was widened for
     bool restoringLayout_ = false;
     QString layoutKey_;
     int fallbackColumn_ = 0;

@@ -38,6 +38,12 @@ void ResultTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
     if (!index.data(ResultModel::GroupRole).toBool()) {
         QTreeView::drawRow(painter, option, index);
+        // A horizontal line under every row.
+        painter->save();
+        painter->setPen(palette().color(QPalette::Mid).lighter(140));
+        painter->drawLine(option.rect.left(), option.rect.bottom(), viewport()->width(),
+                          option.rect.bottom());
+        painter->restore();
         return;
     }
     int depth = 0;

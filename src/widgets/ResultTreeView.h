@@ -3,9 +3,9 @@
 #include <QTreeView>
 #include <functional>
 
-// The tree of a result grid: group lines drawn across the whole width, a word when there are
-// no rows; Enter, Ctrl+C and typed letters handed to the grid; Ctrl+Plus and Ctrl+Minus open
-// and close every group.
+// The tree of a result grid: a line under every row, group lines drawn across the whole width,
+// a word when there are no rows; Enter, Ctrl+C and typed letters handed to the grid; Ctrl+Plus
+// and Ctrl+Minus open and close every group.
 class ResultTreeView : public QTreeView {
 public:
     std::function<void(const QModelIndex&)> onEnter;
