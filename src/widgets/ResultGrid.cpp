@@ -318,12 +318,12 @@ void ResultGrid::rowsAppended() {
 }
 
 void ResultGrid::grew() {
-    const bool first = !widthsSettled_;
-    if (first)
+    if (!widthsSettled_)
         fitDefaultWidths();
-    // The first rows are arranged at once, so they show as they will stay; later ones join
-    // them now and then while the rest comes, and at the end.
-    if (!model_->inStoreOrder() || first) {
+    // Rows in store order show as they come. Otherwise the first rows are arranged at once, so
+    // they show as they will stay; later ones join them now and then while the rest comes, and
+    // at the end.
+    if (!showsStoreOrder()) {
         if (model_->arrangement().sourceRows == 0 && !job_)
             rearrange();
         else if (!loadingRearrange_->isActive())
@@ -336,9 +336,14 @@ void ResultGrid::endLoading(bool complete) {
     Q_UNUSED(complete);
     loading_ = false;
     loadingRearrange_->stop();
-    if (!model_->inStoreOrder() && model_->arrangement().sourceRows != model_->rows().rowCount())
+    if (!showsStoreOrder() && model_->arrangement().sourceRows != model_->rows().rowCount())
         rearrange();
     updateStatus();
+}
+
+bool ResultGrid::showsStoreOrder() const {
+    return spec_.sort.empty() && spec_.filters.empty() && spec_.groupColumns.empty() &&
+           spec_.findText.isEmpty();
 }
 
 // Arranging ----------------------------------------------------------------------------------
@@ -356,9 +361,7 @@ void ResultGrid::rearrange() {
         again_ = true;
         return;
     }
-    const bool plain =
-        spec_.sort.empty() && spec_.filters.empty() && spec_.groupColumns.empty() && spec_.findText.isEmpty();
-    if (plain) {
+    if (showsStoreOrder()) {
         const int current = currentStoreRow();
         model_->showStoreOrder();
         view_->setRootIsDecorated(false);
@@ -417,7 +420,7 @@ void ResultGrid::jobDone(std::shared_ptr<Job> job) {
         apply(std::move(job->result));
     if (!current || again_)
         rearrange();
-    else if (model_->arrangement().sourceRows != model_->rows().rowCount() && !loading_)
+    else if (!loading_ && model_->arrangement().sourceRows != model_->rows().rowCount())
         rearrange();
     updateStatus();
 }
@@ -452,7 +455,7 @@ void ResultGrid::indentFirstColumn(int levels) {
 
 void ResultGrid::waitUntilArranged() {
     loadingRearrange_->stop();
-    if (!job_ && !model_->inStoreOrder() && model_->arrangement().sourceRows != model_->rows().rowCount())
+    if (!job_ && !showsStoreOrder() && model_->arrangement().sourceRows != model_->rows().rowCount())
         rearrange();
     while (job_)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -122,6 +122,7 @@ private:
     void showHeaderMenu(const QPoint& at);
     void specChanged();
     void grew();
+    bool showsStoreOrder() const; // nothing sorted, filtered, found or grouped
     void rearrange();
     void startJob();
     void jobDone(std::shared_ptr<Job> job);

@@ -353,6 +353,34 @@ private slots:
         QVERIFY(afterReset->spec().groupColumns.empty());
     }
 
+    // Rows streamed into a grid whose kept layout sorts and groups them come arranged.
+    void aKeptLayoutArrangesStreamedRows() {
+        const QString key = QStringLiteral("someone.StreamedGrid");
+        {
+            auto grid = makeGrid(Id);
+            grid->setLayoutKey(key);
+            grid->sortBy(Name, false);
+            grid->groupBy(Course);
+        }
+        ResultGrid grid;
+        grid.setColumns(storeColumns(), shownColumns(), Id, false, ResultGrid::Options{});
+        grid.setLayoutKey(key);
+        const auto all = fixture();
+        auto rows = std::make_shared<ResultStore>(storeColumns());
+        grid.beginLoading(rows);
+        for (int r = 0; r < all->rowCount(); ++r) {
+            std::vector<QVariant> values;
+            for (int c = 0; c < all->columnCount(); ++c)
+                values.push_back(all->value(r, c));
+            rows->appendRow(values);
+            grid.rowsAppended();
+        }
+        grid.endLoading(true);
+        grid.waitUntilArranged();
+        grid.expandAll();
+        QCOMPARE(shownIds(grid), (QList<int>{7, 4, 1, 3, 6, 5, 2, 8}));
+    }
+
     void largeResultsAreArrangedAwayFromTheWindowWhileRowsStillCome() {
         ResultGrid grid;
         grid.setColumns(storeColumns(), shownColumns(), Score, true, ResultGrid::Options{});
