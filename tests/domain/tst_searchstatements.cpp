@@ -53,6 +53,24 @@ ResultStore streamed(const QString& settingsPath, Page page, const BoundStatemen
     return rows;
 }
 
+// Every row as one text of its typed values, sorted.
+QStringList rowTexts(const ResultStore& rows) {
+    QStringList texts;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList values;
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            const QVariant value = rows.value(r, c);
+            values << QStringLiteral("%1:%2").arg(QString::fromLatin1(value.typeName()),
+                                                  value.typeId() == QMetaType::QDateTime
+                                                      ? value.toDateTime().toString(Qt::ISODateWithMs)
+                                                      : value.toString());
+        }
+        texts << values.join(QLatin1Char('|'));
+    }
+    texts.sort();
+    return texts;
+}
+
 // The demo data with a data module on it, for the cases that lead back to records.
 struct DemoModule {
     std::unique_ptr<TestDatabase> testDb = TestDatabase::withDemoData(QStringLiteral("search"));
@@ -333,8 +351,8 @@ private slots:
         QVERIFY(!rows.text(0, rows.columnIndex(QStringLiteral("FullName"))).isEmpty());
     }
 
-    // The embedded database is read through SQLite's own interface; every value must come out
-    // as QtSql gives it, and bound dates must find the same rows.
+    // Each backend is read through its own client library; every value must come out as QtSql
+    // gives it, and bound dates must find the same rows.
     void nativeReadingGivesWhatQtSqlGives() {
         SKILLORY_REQUIRE_BACKEND();
         auto testDb = TestDatabase::withDemoData(QStringLiteral("native"));
@@ -357,15 +375,8 @@ private slots:
                     filteredRows += native.rowCount();
                 else
                     QVERIFY(native.rowCount() > 0);
-                for (int r = 0; r < native.rowCount(); ++r)
-                    for (int c = 0; c < native.columnCount(); ++c)
-                        QVERIFY2(
-                            native.value(r, c) == qt.value(r, c),
-                            qPrintable(QStringLiteral("%1 row %2 %3: %4 / %5")
-                                           .arg(SearchStatements::definition(page).queryName)
-                                           .arg(r)
-                                           .arg(native.columns()[size_t(c)].name,
-                                                native.value(r, c).toString(), qt.value(r, c).toString())));
+                // Rows equal in the order's columns may come in any order: compared as sets.
+                QCOMPARE(rowTexts(native), rowTexts(qt));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/PgCursorReader.h"
 #include "engine/QueryStreamer.h"
 #include "engine/Sql.h"
+#include "engine/SqliteReader.h"
 
 #include <QtTest>
 
@@ -129,6 +130,26 @@ private slots:
             QCOMPARE(reading.rows.text(r, 1), Apostrophes);
         }
         QCOMPARE(reading.connectionAfterwards, QStringLiteral("fit"));
+    }
+
+    // The own client library is the one of the run's backend: a reading through it must not
+    // fall back to QtSql unnoticed.
+    void ownClientLibraryReadsTheRunsBackend() {
+        SKILLORY_REQUIRE_BACKEND();
+        TestDatabase db(QStringLiteral("native"));
+        db.installSchema();
+        const auto connection = db.connect(QStringLiteral("native"));
+        std::shared_ptr<ResultStore> read;
+        BatchDelivery delivery(Columns, 100, 1000,
+                               [&read](std::shared_ptr<ResultStore> batch) { read = batch; });
+        const std::atomic_bool never(false);
+        const ReadOutcome outcome =
+            TestDatabase::backend() == Backend::PostgreSql
+                ? PgCursorReader::read(connection->database(), counting(3, Apostrophes), delivery, never)
+                : SqliteReader::read(connection->database(), counting(3, Apostrophes), delivery, never);
+        QCOMPARE(outcome, ReadOutcome::Complete);
+        QVERIFY(read);
+        QCOMPARE(read->rowCount(), 3);
     }
 
     void stopKeepsTheRowsThatArrived_data() { addReadings(); }
