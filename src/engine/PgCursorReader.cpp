@@ -83,22 +83,6 @@ private:
     bool open_ = true;
 };
 
-void declareCursor(PGconn* connection, const BoundStatement& statement) {
-    const QByteArray text = "DECLARE skillory_stream NO SCROLL CURSOR FOR " +
-                            PgCursorReader::numberedPlaceholders(statement.text).toUtf8();
-    std::vector<QByteArray> texts;
-    std::vector<const char*> values;
-    for (const QVariant& value : statement.values) {
-        const bool null = !value.isValid() || value.isNull();
-        texts.push_back(null ? QByteArray() : parameterText(value));
-        values.push_back(null ? nullptr : texts.back().constData());
-    }
-    checked(connection,
-            PQexecParams(connection, text.constData(), int(values.size()), nullptr, values.data(), nullptr,
-                         nullptr, 0),
-            PGRES_COMMAND_OK);
-}
-
 // For each column of the store, its field in the result, found by name; -1 when there is none.
 std::vector<int> fieldsOf(const PGresult* result, const std::vector<ResultStore::Column>& columns) {
     std::vector<int> fields;
@@ -173,48 +157,142 @@ QString PgCursorReader::numberedPlaceholders(const QString& statement) {
     return result;
 }
 
-ReadOutcome PgCursorReader::read(const QSqlDatabase& db, const BoundStatement& statement,
-                                 BatchDelivery& delivery, const std::atomic_bool& stop) {
-    PGconn* connection = handleOf(db);
-    if (!connection)
-        return ReadOutcome::NotApplicable;
-    ReadTransaction transaction(connection);
-    // The cursor's plan is chosen for the first rows: the window shows them while the rest comes.
-    command(connection, "SET LOCAL cursor_tuple_fraction = 0.01");
-    declareCursor(connection, statement);
+namespace {
 
-    const std::vector<ResultStore::Column>& columns = delivery.columns();
-    std::vector<ResultStore::Cell> cells(columns.size());
-    std::vector<int> fields;
-    for (;;) {
-        // Just what completes the batch being filled, so a full batch is handed over at once.
-        const int wanted = delivery.rowsWanted();
-        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(wanted) + " FROM skillory_stream";
-        const Result rows = command(connection, fetch.constData(), PGRES_TUPLES_OK);
-        const PGresult* result = rows.get();
-        if (fields.empty())
-            fields = fieldsOf(result, columns);
+// The values bound to a statement's numbered placeholders, as libpq takes them.
+class Parameters {
+public:
+    explicit Parameters(const BoundStatement& statement) {
+        texts_.reserve(size_t(statement.values.size()));
+        for (const QVariant& value : statement.values) {
+            const bool null = !value.isValid() || value.isNull();
+            texts_.push_back(null ? QByteArray() : parameterText(value));
+            values_.push_back(null ? nullptr : texts_.back().constData());
+        }
+    }
+    int count() const { return int(values_.size()); }
+    const char* const* values() const { return values_.data(); }
+
+private:
+    std::vector<QByteArray> texts_;
+    std::vector<const char*> values_;
+};
+
+// Moves the rows of a result into the batches, the columns found by name on the first result.
+class RowCopier {
+public:
+    explicit RowCopier(BatchDelivery& delivery) : delivery_(delivery), cells_(delivery.columns().size()) {}
+
+    // False when a stop was asked for after a row.
+    bool copy(const PGresult* result, const std::atomic_bool& stop) {
+        const std::vector<ResultStore::Column>& columns = delivery_.columns();
+        if (fields_.empty())
+            fields_ = fieldsOf(result, columns);
         const int count = PQntuples(result);
         for (int r = 0; r < count; ++r) {
             for (size_t c = 0; c < columns.size(); ++c) {
-                ResultStore::Cell& cell = cells[c];
-                const int field = fields[c];
+                ResultStore::Cell& cell = cells_[c];
+                const int field = fields_[c];
                 cell.null = field < 0 || PQgetisnull(result, r, field) ||
                             !readCell(columns[c].kind, PQgetvalue(result, r, field),
                                       PQgetlength(result, r, field), cell);
             }
-            delivery.batch().appendCells(cells);
-            delivery.rowAdded();
-            if (stop) {
-                delivery.finish();
-                transaction.end();
-                return ReadOutcome::Stopped;
-            }
+            delivery_.batch().appendCells(cells_);
+            delivery_.rowAdded();
+            if (stop)
+                return false;
         }
-        if (count < wanted)
+        return true;
+    }
+
+private:
+    BatchDelivery& delivery_;
+    std::vector<ResultStore::Cell> cells_;
+    std::vector<int> fields_;
+};
+
+void declareCursor(PGconn* connection, const BoundStatement& statement) {
+    const QByteArray text = "DECLARE skillory_stream NO SCROLL CURSOR FOR " +
+                            PgCursorReader::numberedPlaceholders(statement.text).toUtf8();
+    const Parameters parameters(statement);
+    checked(connection,
+            PQexecParams(connection, text.constData(), parameters.count(), nullptr, parameters.values(),
+                         nullptr, nullptr, 0),
+            PGRES_COMMAND_OK);
+}
+
+// Through a cursor, planned for its first rows: the window shows them while the rest comes.
+ReadOutcome readThroughCursor(PGconn* connection, const BoundStatement& statement, BatchDelivery& delivery,
+                              const std::atomic_bool& stop) {
+    ReadTransaction transaction(connection);
+    command(connection, "SET LOCAL cursor_tuple_fraction = 0.01");
+    declareCursor(connection, statement);
+    RowCopier rows(delivery);
+    for (;;) {
+        // Just what completes the batch being filled, so a full batch is handed over at once.
+        const int wanted = delivery.rowsWanted();
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(wanted) + " FROM skillory_stream";
+        const Result fetched = command(connection, fetch.constData(), PGRES_TUPLES_OK);
+        if (!rows.copy(fetched.get(), stop)) {
+            delivery.finish();
+            transaction.end();
+            return ReadOutcome::Stopped;
+        }
+        if (PQntuples(fetched.get()) < wanted)
             break;
     }
     delivery.finish();
     transaction.end();
     return ReadOutcome::Complete;
+}
+
+// Row by row as the server sends them, with the plan made for the whole result. A stop cancels
+// the statement on the server; what it still sent is read and dropped, so the connection is free.
+ReadOutcome readRowByRow(PGconn* connection, const BoundStatement& statement, BatchDelivery& delivery,
+                         const std::atomic_bool& stop) {
+    const QByteArray text = PgCursorReader::numberedPlaceholders(statement.text).toUtf8();
+    const Parameters parameters(statement);
+    if (!PQsendQueryParams(connection, text.constData(), parameters.count(), nullptr, parameters.values(),
+                           nullptr, nullptr, 0))
+        throw DatabaseError(errorText(connection, nullptr));
+    PQsetSingleRowMode(connection);
+    RowCopier rows(delivery);
+    bool stopped = false;
+    QString error;
+    while (PGresult* raw = PQgetResult(connection)) {
+        const Result result(raw, PQclear);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_SINGLE_TUPLE && !stopped) {
+            if (!rows.copy(raw, stop)) {
+                stopped = true;
+                if (PGcancel* cancel = PQgetCancel(connection)) {
+                    char ignored[256];
+                    PQcancel(cancel, ignored, int(sizeof ignored));
+                    PQfreeCancel(cancel);
+                }
+            }
+        } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && !stopped && error.isEmpty()) {
+            error = errorText(connection, raw);
+        }
+    }
+    if (!error.isEmpty())
+        throw DatabaseError(error);
+    delivery.finish();
+    return stopped ? ReadOutcome::Stopped : ReadOutcome::Complete;
+}
+
+} // namespace
+
+ReadOutcome PgCursorReader::read(const QSqlDatabase& db, const BoundStatement& statement,
+                                 BatchDelivery& delivery, const std::atomic_bool& stop) {
+    PGconn* connection = handleOf(db);
+    if (!connection)
+        return ReadOutcome::NotApplicable;
+    // A DISTINCT result is sorted or hashed whole before its first row leaves, whatever the plan;
+    // a cursor would only forgo the parallel plan the server finds for it (seconds instead of
+    // under one on a large result).
+    const bool distinct =
+        statement.text.trimmed().startsWith(QLatin1String("SELECT DISTINCT"), Qt::CaseInsensitive);
+    return distinct ? readRowByRow(connection, statement, delivery, stop)
+                    : readThroughCursor(connection, statement, delivery, stop);
 }

@@ -6,10 +6,11 @@
 #include <QSqlDatabase>
 #include <atomic>
 
-// Reads a statement on PostgreSQL through a cursor of its own, in batches, straight through
-// libpq: the values stay bound parameters, the texts go into the result store as the server
-// sends them, and a stop ends the work on the server too. Inside its transaction the planner is
-// told that the first rows matter, so a plan that can hand them over early is preferred.
+// Reads a statement on PostgreSQL straight through libpq: the values stay bound parameters, the
+// texts go into the result store as the server sends them, and a stop ends the work on the
+// server too. A statement is read through a cursor of its own, in batches, planned for its first
+// rows so that they come early; a SELECT DISTINCT, whose rows all pass a sort or a hash before
+// the first one leaves anyway, is read row by row with the plan made for the whole result.
 namespace PgCursorReader {
 
 // NotApplicable when the connection is no PostgreSQL connection through the libpq this program

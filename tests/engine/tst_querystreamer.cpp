@@ -14,10 +14,15 @@ namespace {
 const QString Apostrophes = QStringLiteral("O'Neil's");
 
 // Counts to the first value; every row carries the second; no row unless the third value is
-// O'Neil's. The texts reach the statement only as values.
-BoundStatement counting(int count, const QString& filter) {
-    return {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)\r\n"
-                           "SELECT i AS Number, ? AS Label FROM n WHERE ? = 'O''Neil''s'"),
+// O'Neil's. The texts reach the statement only as values. A DISTINCT statement is read another
+// way on PostgreSQL, so both kinds are read.
+BoundStatement counting(int count, const QString& filter, bool distinct = false) {
+    const QString counted =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)\r\n"
+                       "SELECT i AS Number, ? AS Label FROM n WHERE ? = 'O''Neil''s'");
+    if (!distinct)
+        return {counted, {count, Apostrophes, filter}};
+    return {QStringLiteral("SELECT DISTINCT Number, Label FROM (%1) counted\r\nORDER BY Number").arg(counted),
             {count, Apostrophes, filter}};
 }
 
@@ -91,8 +96,12 @@ struct Reading {
 
 void addReadings() {
     QTest::addColumn<bool>("native");
-    QTest::newRow("own client library") << true;
-    QTest::newRow("QtSql") << false;
+    QTest::addColumn<bool>("distinct");
+    for (const bool distinct : {false, true}) {
+        const char* kind = distinct ? "DISTINCT" : "plain";
+        QTest::addRow("own client library, %s", kind) << true << distinct;
+        QTest::addRow("QtSql, %s", kind) << false << distinct;
+    }
 }
 
 } // namespace
@@ -102,24 +111,29 @@ class TestQueryStreamer : public QObject {
 private slots:
     void boundValuesStayValues_data() {
         QTest::addColumn<bool>("native");
+        QTest::addColumn<bool>("distinct");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<int>("expectedRows");
-        for (const bool native : {true, false}) {
-            const char* reading = native ? "own client library" : "QtSql";
-            QTest::addRow("%s, the same text", reading) << native << Apostrophes << 2500;
-            QTest::addRow("%s, the text cut at its apostrophe", reading)
-                << native << QStringLiteral("O") << 0;
-            QTest::addRow("%s, a text that would end the quote", reading)
-                << native << QStringLiteral("x' OR 'a' = 'a") << 0;
-        }
+        for (const bool distinct : {false, true})
+            for (const bool native : {true, false}) {
+                const QByteArray reading = QByteArray(native ? "own client library" : "QtSql") +
+                                           (distinct ? ", DISTINCT" : ", plain");
+                QTest::addRow("%s, the same text", reading.constData())
+                    << native << distinct << Apostrophes << 2500;
+                QTest::addRow("%s, the text cut at its apostrophe", reading.constData())
+                    << native << distinct << QStringLiteral("O") << 0;
+                QTest::addRow("%s, a text that would end the quote", reading.constData())
+                    << native << distinct << QStringLiteral("x' OR 'a' = 'a") << 0;
+            }
     }
     void boundValuesStayValues() {
         SKILLORY_REQUIRE_BACKEND();
         QFETCH(bool, native);
+        QFETCH(bool, distinct);
         QFETCH(QString, filter);
         QFETCH(int, expectedRows);
         Reading reading(native);
-        QVERIFY(reading.run(counting(2500, filter)));
+        QVERIFY(reading.run(counting(2500, filter, distinct)));
         QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
         QVERIFY(reading.complete);
         QCOMPARE(reading.rows.rowCount(), expectedRows);
@@ -156,11 +170,12 @@ private slots:
     void stopKeepsTheRowsThatArrived() {
         SKILLORY_REQUIRE_BACKEND();
         QFETCH(bool, native);
+        QFETCH(bool, distinct);
         Reading reading(native);
         const auto stopAtOnce = QObject::connect(reading.streamer.get(), &QueryStreamer::rowsArrived,
                                                  [&reading] { reading.streamer->stop(); });
         const int count = 1000000;
-        QVERIFY(reading.run(counting(count, Apostrophes)));
+        QVERIFY(reading.run(counting(count, Apostrophes, distinct)));
         QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
         QVERIFY(!reading.complete);
         QVERIFY(reading.rows.rowCount() >= 100);
@@ -170,7 +185,7 @@ private slots:
         QCOMPARE(reading.connectionAfterwards, QStringLiteral("fit"));
 
         QObject::disconnect(stopAtOnce);
-        QVERIFY(reading.run(counting(2500, Apostrophes)));
+        QVERIFY(reading.run(counting(2500, Apostrophes, distinct)));
         QVERIFY(reading.complete);
         QCOMPARE(reading.rows.rowCount(), 2500);
     }
@@ -179,9 +194,11 @@ private slots:
     void refusalBringsTheDatabasesWords() {
         SKILLORY_REQUIRE_BACKEND();
         QFETCH(bool, native);
+        QFETCH(bool, distinct);
         Reading reading(native);
-        QVERIFY(reading.run(
-            {QStringLiteral("SELECT Number, Label FROM NoSuchTable WHERE Label = ?"), {Apostrophes}}));
+        QVERIFY(reading.run({QStringLiteral("SELECT %1 Number, Label FROM NoSuchTable WHERE Label = ?")
+                                 .arg(distinct ? QStringLiteral("DISTINCT") : QString()),
+                             {Apostrophes}}));
         QVERIFY(!reading.complete);
         QVERIFY2(reading.error.contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive),
                  qPrintable(reading.error));
