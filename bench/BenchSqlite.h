@@ -3,11 +3,15 @@
 #include "engine/QueryConnection.h"
 
 #include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QTextStream>
+#include <optional>
 
 // The embedded database as the program opens it: an in-memory main schema with the file
 // attached as dbo. Benchmarks use it to reach a sample database without any settings file.
@@ -28,6 +32,18 @@ inline QSqlDatabase openBenchSqlite(const QString& name, const QString& file) {
 inline QCommandLineOption largeDatabaseOption() {
     return {QStringLiteral("large"), QStringLiteral("The large sample database."), QStringLiteral("file"),
             QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db")};
+}
+
+// The --large file of a benchmark that only reads it; nothing, and a word on stderr, when
+// bench_datamodule has not made it yet.
+inline std::optional<QString> largeDatabaseToRead(const QCommandLineParser& parser,
+                                                  const QCommandLineOption& option) {
+    const QString file = parser.value(option);
+    if (QFile::exists(file))
+        return file;
+    QTextStream(stderr) << "No large sample database at " << file
+                        << ": run build/bench/bench_datamodule first." << Qt::endl;
+    return std::nullopt;
 }
 
 // The sample database as a search's own connection: the in-memory main schema with the file

@@ -70,12 +70,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption largeOption = largeDatabaseOption();
     parser.addOption(largeOption);
     parser.process(app);
-    const QString file = parser.value(largeOption);
-    if (!QFile::exists(file)) {
-        out << "No large sample database at " << file << ": run build/bench/bench_datamodule first."
-            << Qt::endl;
+    const std::optional<QString> large = largeDatabaseToRead(parser, largeOption);
+    if (!large)
         return 1;
-    }
+    const QString file = *large;
 
     using SearchStatements::Page;
     const auto& definition = SearchStatements::definition(Page::Scores);

@@ -51,12 +51,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption largeOption = largeDatabaseOption();
     parser.addOption(largeOption);
     parser.process(app);
-    const QString file = parser.value(largeOption);
-    if (!QFile::exists(file)) {
-        out << "No large sample database at " << file << ": run build/bench/bench_datamodule first."
-            << Qt::endl;
+    const std::optional<QString> large = largeDatabaseToRead(parser, largeOption);
+    if (!large)
         return 1;
-    }
+    const QString file = *large;
 
     const QSqlDatabase db = openBenchSqlite(QStringLiteral("bench-lookup"), file);
     const LookupQuery query(db, SqlDialect::of(Backend::Sqlite));

@@ -12,25 +12,6 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <functional>
-
-namespace {
-
-FieldFormat::Kind shownKind(ResultStore::Kind kind) {
-    switch (kind) {
-    case ResultStore::Kind::Integer:
-        return FieldFormat::Kind::Integer;
-    case ResultStore::Kind::DateTime:
-        return FieldFormat::Kind::Date;
-    case ResultStore::Kind::Real:
-        return FieldFormat::Kind::Number;
-    case ResultStore::Kind::Text:
-        break;
-    }
-    return FieldFormat::Kind::Text;
-}
-
-} // namespace
 
 TLookupDialog::TLookupDialog(LookupDescription description, const QSqlDatabase& db, const SqlDialect& dialect,
                              QWidget* parent)
@@ -48,7 +29,7 @@ TLookupDialog::TLookupDialog(LookupDescription description, const QSqlDatabase& 
     int fallbackColumn = 0;
     for (size_t i = 0; i < description_.columns.size(); ++i) {
         const LookupColumn& c = description_.columns[i];
-        shown.push_back({c.caption, columns[i].name, shownKind(columns[i].kind)});
+        shown.push_back({c.caption, columns[i].name, ResultModel::shownKind(columns[i].kind)});
         if (!c.isLookup() && c.column.compare(description_.keyColumn, Qt::CaseInsensitive) == 0)
             fallbackColumn = int(i);
     }
@@ -244,17 +225,9 @@ QVariant TLookupDialog::currentKey() const {
 
 QVariantList TLookupDialog::shownKeys() const {
     QVariantList keys;
-    const ResultModel* model = grid_->model();
-    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-        for (int r = 0; r < model->rowCount(parent); ++r) {
-            const QModelIndex line = model->index(r, 0, parent);
-            if (model->isGroup(line))
-                walk(line);
-            else
-                keys << model->rows().value(model->storeRow(line), keyColumn_);
-        }
-    };
-    walk({});
+    const ResultStore& rows = grid_->model()->rows();
+    for (int row : grid_->model()->storeRowsInOrder())
+        keys << rows.value(row, keyColumn_);
     return keys;
 }
 

@@ -183,12 +183,17 @@ void GridHeader::startDrag(int logicalIndex) {
     drag->exec(Qt::MoveAction);
 }
 
-void GridHeader::dragEnterEvent(QDragEnterEvent* event) {
-    if (owningGrid(event->source()) && owningGrid(event->source()) == owningGrid(this) &&
+void GridHeader::takeDragOfTheSameGrid(QDragEnterEvent* event, QObject* target) {
+    const bool sameGrid = owningGrid(event->source()) && owningGrid(event->source()) == owningGrid(target);
+    if (sameGrid &&
         (columnOf(event->mimeData(), ColumnMime) >= 0 || columnOf(event->mimeData(), GroupMime) >= 0))
         event->acceptProposedAction();
     else
         event->ignore();
+}
+
+void GridHeader::dragEnterEvent(QDragEnterEvent* event) {
+    takeDragOfTheSameGrid(event, this);
 }
 
 void GridHeader::dragMoveEvent(QDragMoveEvent* event) {

@@ -30,6 +30,8 @@ public:
     // Drags are taken only within one grid: the widget carrying this property, true.
     static constexpr const char* GridProperty = "skilloryResultGrid";
     static QObject* owningGrid(QObject* object);
+    // Accepts a header or group dragged within the grid of `target`; ignores anything else.
+    static void takeDragOfTheSameGrid(QDragEnterEvent* event, QObject* target);
 
     static QMimeData* columnMime(const char* type, int logicalIndex);
     static int columnOf(const QMimeData* mime, const char* type); // -1 when it carries none

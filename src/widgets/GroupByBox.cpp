@@ -98,13 +98,7 @@ int GroupByBox::levelAt(int x) const {
 }
 
 void GroupByBox::dragEnterEvent(QDragEnterEvent* event) {
-    const bool ours = GridHeader::owningGrid(event->source()) &&
-                      GridHeader::owningGrid(event->source()) == GridHeader::owningGrid(this);
-    if (ours && (GridHeader::columnOf(event->mimeData(), GridHeader::ColumnMime) >= 0 ||
-                 GridHeader::columnOf(event->mimeData(), GridHeader::GroupMime) >= 0))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    GridHeader::takeDragOfTheSameGrid(event, this);
 }
 
 void GroupByBox::dragMoveEvent(QDragMoveEvent* event) {

@@ -166,14 +166,13 @@ void ResultGrid::connectHeader() {
     connect(header_, &GridHeader::ungroupRequested, this, &ResultGrid::ungroup);
     header_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header_, &QWidget::customContextMenuRequested, this, &ResultGrid::showHeaderMenu);
-    connect(header_, &QHeaderView::sectionMoved, this, [this] {
+    // Moves and resizes come in runs while the mouse drags: kept once the run has ended.
+    const auto keepLayoutSoon = [this] {
         if (!restoringLayout_)
             layoutSave_->start();
-    });
-    connect(header_, &QHeaderView::sectionResized, this, [this] {
-        if (!restoringLayout_)
-            layoutSave_->start();
-    });
+    };
+    connect(header_, &QHeaderView::sectionMoved, this, keepLayoutSoon);
+    connect(header_, &QHeaderView::sectionResized, this, keepLayoutSoon);
 }
 
 void ResultGrid::setColumns(std::vector<ResultStore::Column> storeColumns, std::vector<Column> shown,

@@ -2,6 +2,8 @@
 
 #include "engine/UnknownColumn.h"
 
+#include <numeric>
+
 ResultModel::ResultModel(std::vector<ResultStore::Column> storeColumns, std::vector<Column> shown,
                          QObject* parent)
     : QAbstractItemModel(parent), storeColumns_(std::move(storeColumns)), shown_(std::move(shown)),
@@ -27,14 +29,8 @@ QString ResultModel::caption(int shownColumn) const {
 }
 
 void ResultModel::setRows(std::shared_ptr<ResultStore> rows) {
-    beginResetModel();
     store_ = std::move(rows);
-    storeOrder_ = true;
-    storeOrderRows_ = store_->rowCount();
-    arrangement_ = {};
-    positions_.clear();
-    lineOfRow_.clear();
-    endResetModel();
+    showStoreOrder();
 }
 
 void ResultModel::clear() {
@@ -198,24 +194,34 @@ QString ResultModel::text(int storeRow, int shownColumn) const {
     return FieldFormat::toText(shown_[size_t(shownColumn)].kind, store_->value(storeRow, source));
 }
 
+FieldFormat::Kind ResultModel::shownKind(ResultStore::Kind kind) {
+    switch (kind) {
+    case ResultStore::Kind::Integer:
+        return FieldFormat::Kind::Integer;
+    case ResultStore::Kind::Real:
+        return FieldFormat::Kind::Number;
+    case ResultStore::Kind::DateTime:
+        return FieldFormat::Kind::Date;
+    case ResultStore::Kind::Text:
+        break;
+    }
+    return FieldFormat::Kind::Text;
+}
+
 QString ResultModel::storeText(int storeRow, int storeColumn) const {
     const int shownColumn = shownColumnOfStoreColumn(storeColumn);
     if (shownColumn >= 0)
         return text(storeRow, shownColumn);
-    const auto kind = [&] {
-        switch (storeColumns_[size_t(storeColumn)].kind) {
-        case ResultStore::Kind::Integer:
-            return FieldFormat::Kind::Integer;
-        case ResultStore::Kind::Real:
-            return FieldFormat::Kind::Number;
-        case ResultStore::Kind::DateTime:
-            return FieldFormat::Kind::Date;
-        case ResultStore::Kind::Text:
-            break;
-        }
-        return FieldFormat::Kind::Text;
-    }();
-    return FieldFormat::toText(kind, store_->value(storeRow, storeColumn));
+    return FieldFormat::toText(shownKind(storeColumns_[size_t(storeColumn)].kind),
+                               store_->value(storeRow, storeColumn));
+}
+
+std::vector<int> ResultModel::storeRowsInOrder() const {
+    if (!storeOrder_)
+        return arrangement_.rows;
+    std::vector<int> rows(static_cast<size_t>(storeOrderRows_));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
 }
 
 QString ResultModel::groupText(int group) const {

@@ -72,6 +72,10 @@ public:
 
     // A store value as the grid writes it in a shown column.
     QString text(int storeRow, int shownColumn) const;
+    // How a value of a store column is written when no shown column says.
+    static FieldFormat::Kind shownKind(ResultStore::Kind kind);
+    // The store rows shown, in the order shown; grouped rows in the order of their groups.
+    std::vector<int> storeRowsInOrder() const;
     // A store value as the grid would write it, shown or not.
     QString storeText(int storeRow, int storeColumn) const;
     // A group line's text: caption, value and count.

@@ -67,20 +67,11 @@ std::shared_ptr<ResultStore> fixture() {
     return rows;
 }
 
-// The store rows' IDs in the order the grid shows them (group lines left out, all expanded).
+// The store rows' IDs in the order the grid shows them (group lines left out).
 QList<int> shownIds(ResultGrid& grid) {
     QList<int> ids;
-    const ResultModel* model = grid.model();
-    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-        for (int r = 0; r < model->rowCount(parent); ++r) {
-            const QModelIndex line = model->index(r, 0, parent);
-            if (model->isGroup(line))
-                walk(line);
-            else
-                ids << model->rows().value(model->storeRow(line), Id).toInt();
-        }
-    };
-    walk({});
+    for (int row : grid.model()->storeRowsInOrder())
+        ids << grid.model()->rows().value(row, Id).toInt();
     return ids;
 }
 
