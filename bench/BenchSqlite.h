@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -44,6 +45,16 @@ inline std::optional<QString> largeDatabaseToRead(const QCommandLineParser& pars
     QTextStream(stderr) << "No large sample database at " << file
                         << ": run build/bench/bench_datamodule first." << Qt::endl;
     return std::nullopt;
+}
+
+// The command line of a benchmark that takes only --large: the file to read, if it is there.
+inline std::optional<QString> largeDatabaseArgument(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption largeOption = largeDatabaseOption();
+    parser.addOption(largeOption);
+    parser.process(app);
+    return largeDatabaseToRead(parser, largeOption);
 }
 
 // The sample database as a search's own connection: the in-memory main schema with the file

@@ -3,6 +3,9 @@
 // column's distinct values. Each figure, the best of three runs, is set next to the sqlite3
 // command-line program running the search with the same ORDER BY, WHERE or GROUP BY, and the
 // ratio is printed; sqlite3 running the search alone is printed too, for what the clause adds.
+// Then the same in the search page's result grid, from the click until the grid shows the
+// new arrangement (the copy of the columns it works on, the work off the window's thread and
+// the view's new layout), on the offscreen platform.
 //
 //   build/bench/bench_arrange [--large FILE]
 //
@@ -11,9 +14,12 @@
 #include "domain/SearchStatements.h"
 #include "engine/QueryStreamer.h"
 #include "engine/ResultView.h"
+#include "widgets/ResultGrid.h"
+#include "windows/SearchPageLayouts.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTextStream>
@@ -64,13 +70,8 @@ QString sqlText(const QString& text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption largeOption = largeDatabaseOption();
-    parser.addOption(largeOption);
-    parser.process(app);
-    const std::optional<QString> large = largeDatabaseToRead(parser, largeOption);
+    QApplication app(argc, argv);
+    const std::optional<QString> large = largeDatabaseArgument(app);
     if (!large)
         return 1;
     const QString file = *large;
@@ -79,7 +80,7 @@ int main(int argc, char* argv[]) {
     const auto& definition = SearchStatements::definition(Page::Scores);
     const BoundStatement statement = SearchStatements::build(
         Page::Scores, QStringList(qsizetype(definition.conditions.size()), QString()));
-    const std::unique_ptr<ResultStore> result =
+    const std::shared_ptr<ResultStore> result =
         readResult(file, statement, SearchStatements::resultColumns(Page::Scores));
     const ResultStore& store = *result;
     const int rows = store.rowCount();
@@ -141,6 +142,50 @@ int main(int argc, char* argv[]) {
                    .arg(reference, 7, 'f', 0)
                    .arg(reference > 0 ? ms / reference : 0.0, 6, 'f', 3)
                    .arg(outcome)
+            << Qt::endl;
+    }
+
+    // The grid as the score search page shows it.
+    ResultGrid grid;
+    const auto& layout = SearchPageLayouts::layout(Page::Scores);
+    grid.setColumns(SearchStatements::resultColumns(Page::Scores), layout.columns, layout.sortColumn,
+                    layout.descending, ResultGrid::Options{});
+    grid.resize(1200, 700);
+    grid.show();
+    grid.setRows(result);
+    grid.waitUntilArranged();
+    const auto shown = [&grid](int column) {
+        for (int c = 0; c < int(grid.model()->shownColumns().size()); ++c)
+            if (grid.model()->storeColumn(c) == column)
+                return c;
+        return -1;
+    };
+    const std::vector<std::pair<QString, std::function<void()>>> gridFigures{
+        {QStringLiteral("grid: sort by FullName"), [&] { grid.sortBy(shown(fullName), false); }},
+        {QStringLiteral("grid: sort by ActualStartDate desc"),
+         [&] {
+             grid.setSort({{shown(startDate), true}});
+         }},
+        {QStringLiteral("grid: filter to one FullName"),
+         [&] {
+             grid.setColumnFilter(
+                 {shown(fullName), ResultView::ColumnFilter::Kind::Values, {oneName}, {}, false});
+         }},
+        {QStringLiteral("grid: group by CourseName"), [&] { grid.groupBy(shown(courseName)); }},
+    };
+    for (const auto& [name, click] : gridFigures) {
+        grid.clearFilters();
+        grid.ungroup(shown(courseName));
+        grid.waitUntilArranged();
+        QElapsedTimer timer;
+        timer.start();
+        click();
+        grid.waitUntilArranged();
+        QCoreApplication::processEvents();
+        out << QStringLiteral("%1 %2 ms  (%3 rows shown)")
+                   .arg(name, -36)
+                   .arg(timer.nsecsElapsed() / 1e6, 7, 'f', 1)
+                   .arg(grid.model()->shownRowCount())
             << Qt::endl;
     }
     return 0;

@@ -46,12 +46,7 @@ double mib(size_t bytes) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption largeOption = largeDatabaseOption();
-    parser.addOption(largeOption);
-    parser.process(app);
-    const std::optional<QString> large = largeDatabaseToRead(parser, largeOption);
+    const std::optional<QString> large = largeDatabaseArgument(app);
     if (!large)
         return 1;
     const QString file = *large;
