@@ -1,11 +1,9 @@
 #include "domain/LookupQuery.h"
 
+#include "domain/StatementRows.h"
 #include "engine/Sql.h"
-#include "engine/SqliteReader.h"
 #include "engine/TableCatalogue.h"
 
-#include <climits>
-#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -89,28 +87,8 @@ QString LookupQuery::selectStatement(const QString& table, const QString& keyCol
 
 std::shared_ptr<ResultStore> LookupQuery::readRows(const QString& table, const QString& keyColumn,
                                                    const std::vector<LookupColumn>& columns) const {
-    const std::vector<ResultStore::Column> storeColumns = rowColumns(table, keyColumn, columns);
-    const BoundStatement statement{selectStatement(table, keyColumn, columns), {}};
-    auto rows = std::make_shared<ResultStore>(storeColumns);
-    // Batches larger than any table: every row arrives as one store, or none when there are none.
-    const std::atomic_bool never(false);
-    BatchDelivery delivery(storeColumns, INT_MAX, INT_MAX,
-                           [&rows](std::shared_ptr<ResultStore> all) { rows = std::move(all); });
-    const ReadOutcome outcome = SqliteReader::read(db_, statement, delivery, never);
-    if (outcome == ReadOutcome::NotApplicable) {
-        QSqlQuery query(db_);
-        query.setForwardOnly(true);
-        if (!query.prepare(statement.text) || !query.exec())
-            throw DatabaseError(query.lastError());
-        std::vector<int> sources(storeColumns.size()); // the select list is the store's columns, in order
-        std::iota(sources.begin(), sources.end(), 0);
-        while (query.next())
-            rows->appendRow(query, sources);
-        if (query.lastError().isValid())
-            throw DatabaseError(query.lastError());
-    }
-    rows->squeeze();
-    return rows;
+    return readStatementRows(db_, {selectStatement(table, keyColumn, columns), {}},
+                             rowColumns(table, keyColumn, columns));
 }
 
 LookupQuery::Choices LookupQuery::choices(const QString& table, const QString& key,

@@ -1,5 +1,6 @@
 #include "domain/SearchStatements.h"
 
+#include "domain/StatementRows.h"
 #include "engine/ValueError.h"
 #include "i18n/RegionalDates.h"
 
@@ -282,29 +283,8 @@ QString operatorOf(Comparison comparison) {
 
 std::vector<ResultStore::Column> resultColumns(Page page) {
     std::vector<ResultStore::Column> columns;
-    for (const ResultField& field : definition(page).fields) {
-        ResultStore::Kind kind = ResultStore::Kind::Text;
-        switch (field.type) {
-        case ColumnType::Integer:
-        case ColumnType::SmallInt:
-        case ColumnType::Identity:
-        case ColumnType::Boolean:
-            kind = ResultStore::Kind::Integer;
-            break;
-        case ColumnType::Float:
-        case ColumnType::Money:
-            kind = ResultStore::Kind::Real;
-            break;
-        case ColumnType::DateTime:
-            kind = ResultStore::Kind::DateTime;
-            break;
-        case ColumnType::Text:
-        case ColumnType::Memo:
-        case ColumnType::Blob:
-            break;
-        }
-        columns.push_back({field.name, kind});
-    }
+    for (const ResultField& field : definition(page).fields)
+        columns.push_back({field.name, storeKindOf(field.type)});
     return columns;
 }
 

@@ -69,8 +69,10 @@ void ResultStore::appendValue(ColumnData& data, Kind kind, const QVariant& value
         return;
     case Kind::Text: {
         if (!null) {
-            const QByteArray utf8 = value.toString().toUtf8();
-            data.chars.insert(data.chars.end(), utf8.constData(), utf8.constData() + utf8.size());
+            // Bytes (a picture) are kept as they are, as the embedded database's reader keeps them.
+            const QByteArray bytes =
+                value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+            data.chars.insert(data.chars.end(), bytes.constData(), bytes.constData() + bytes.size());
         }
         data.ends.push_back(data.chars.size());
         return;
