@@ -2,6 +2,7 @@
 
 #include "engine/DatabaseError.h"
 #include "engine/PgCursorReader.h"
+#include "engine/QtSqlReader.h"
 #include "engine/SqliteReader.h"
 
 #include <QPointer>
@@ -23,34 +24,6 @@ void prepareForReading(const QSqlDatabase& db) {
         QSqlQuery query(db);
         query.exec(QString::fromLatin1(pragma));
     }
-}
-
-// Every backend through QtSql.
-ReadOutcome readWithQtSql(const QSqlDatabase& db, const BoundStatement& statement, BatchDelivery& delivery,
-                          const std::atomic_bool& stop) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement.text))
-        throw DatabaseError(query.lastError());
-    for (const QVariant& v : statement.values)
-        query.addBindValue(v);
-    if (!query.exec())
-        throw DatabaseError(query.lastError());
-    // The store's columns by name: the select list may list them in another order.
-    std::vector<int> sources;
-    const QSqlRecord record = query.record();
-    for (const ResultStore::Column& c : delivery.columns())
-        sources.push_back(record.indexOf(c.name));
-    bool stopped = false;
-    while (!stopped && query.next()) {
-        delivery.batch().appendRow(query, sources);
-        delivery.rowAdded();
-        stopped = stop;
-    }
-    if (!stopped && query.lastError().isValid())
-        throw DatabaseError(query.lastError());
-    delivery.finish();
-    return stopped ? ReadOutcome::Stopped : ReadOutcome::Complete;
 }
 
 // Through the database's own client library where this program has a reader for it.
@@ -125,7 +98,7 @@ void QueryStreamer::run(BoundStatement statement, std::vector<ResultStore::Colum
             ReadOutcome outcome =
                 native ? readNatively(db, statement, delivery, *stopFlag) : ReadOutcome::NotApplicable;
             if (outcome == ReadOutcome::NotApplicable)
-                outcome = readWithQtSql(db, statement, delivery, *stopFlag);
+                outcome = QtSqlReader::read(db, statement, delivery, *stopFlag);
             complete = outcome == ReadOutcome::Complete;
         }
     } catch (const DatabaseError& e) {
