@@ -21,13 +21,28 @@ bool ReportDataSet::offers(const QString& field) const {
     return fields_.contains(field, Qt::CaseInsensitive);
 }
 
-QVariant ReportDataSet::value(int row, const QString& field) const {
-    if (row < 0 || row >= rowCount())
-        return {};
+int ReportDataSet::columnOf(const QString& field) const {
     for (qsizetype i = 0; i < fields_.size(); ++i)
         if (fields_[i].compare(field, Qt::CaseInsensitive) == 0)
-            return rows_->value(row, columns_[size_t(i)]);
-    return {};
+            return columns_[size_t(i)];
+    return -1;
+}
+
+QVariant ReportDataSet::value(int row, const QString& field) const {
+    const int column = columnOf(field);
+    if (row < 0 || row >= rowCount() || column < 0)
+        return {};
+    return rows_->value(row, column);
+}
+
+QByteArray ReportDataSet::bytes(int row, const QString& field) const {
+    const int column = columnOf(field);
+    if (row < 0 || row >= rowCount() || column < 0 || rows_->isNull(row, column))
+        return {};
+    if (rows_->columns()[size_t(column)].kind != ResultStore::Kind::Text)
+        return rows_->value(row, column).toByteArray();
+    const std::string_view raw = rows_->textBytes(row, column);
+    return QByteArray(raw.data(), qsizetype(raw.size()));
 }
 
 void ReportDataSet::linkTo(const QString& master, const QString& masterField, const QString& field) {

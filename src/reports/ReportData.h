@@ -2,6 +2,7 @@
 
 #include "engine/ResultStore.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ public:
     bool offers(const QString& field) const;
     // A field's value in a row; invalid when the field is not offered or the row not there.
     QVariant value(int row, const QString& field) const;
+    // A field's stored bytes as they are (a picture kept in a text column stays undecoded);
+    // empty when the field is not offered, the row not there or the value NULL.
+    QByteArray bytes(int row, const QString& field) const;
 
     // Links this dataset to its master: its rows belong to the master row whose masterField
     // equals their own field.
@@ -42,6 +46,8 @@ private:
         QString field;
     };
     static QString key(const QVariant& value);
+    // The column in the rows of an offered field, any letter case; -1 when it is not offered.
+    int columnOf(const QString& field) const;
     const QHash<QString, std::vector<int>>& index() const;
 
     QString userName_;

@@ -1,0 +1,261 @@
+// Pagination checked on the laid-out document: which band's text lands on which page, page
+// numbers filled in after the last page, new page per row, print if detail empty, two page
+// templates, bands moving whole to the next page, and text that does not fit left out.
+#include "reports/LayoutEngine.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtTest>
+
+using Kind = ResultStore::Kind;
+
+namespace {
+
+constexpr int printableHeight = 29700 - 2 * 1000; // A4 portrait inside the default margins
+
+TemplateMemo memo(const QString& text, int width = 15000, int height = 600) {
+    TemplateMemo memo;
+    memo.name = QStringLiteral("Memo");
+    memo.box = {0, 0, width, height};
+    memo.text = text;
+    memo.font.family = QStringLiteral("Liberation Sans");
+    return memo;
+}
+
+TemplateBand band(BandKind kind, int height, const QString& text = {}, const QString& dataSet = {}) {
+    TemplateBand band;
+    band.kind = kind;
+    band.name = text;
+    band.height = height;
+    band.dataSet = dataSet;
+    if (!text.isEmpty())
+        band.objects.push_back(memo(text));
+    return band;
+}
+
+TemplatePage page(std::vector<TemplateBand> bands) {
+    TemplatePage page;
+    page.bands = std::move(bands);
+    return page;
+}
+
+ReportTemplate report(std::vector<TemplatePage> pages) {
+    ReportTemplate report;
+    report.pages = std::move(pages);
+    return report;
+}
+
+const QString employee = QStringLiteral("[_Employees.\"Name\"]");
+const QString course = QStringLiteral("[_Courses.\"Course\"]");
+
+// Employees Ann, Bob, Cy, ...; courses by employee number (Bob has none).
+ReportData people(int employees = 3) {
+    static const char* const names[] = {"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ida", "Jo"};
+    auto staff = std::make_shared<ResultStore>(
+        std::vector<ResultStore::Column>{{"EmpNo", Kind::Integer}, {"Name", Kind::Text}});
+    for (int i = 0; i < employees; ++i)
+        staff->appendRow({i + 1, names[i]});
+    auto courses = std::make_shared<ResultStore>(
+        std::vector<ResultStore::Column>{{"EmpNo", Kind::Integer}, {"Course", Kind::Text}});
+    courses->appendRow({1, "Welding"});
+    courses->appendRow({3, "First aid"});
+    courses->appendRow({1, "Forklift"});
+    ReportData data;
+    data.add(ReportDataSet(QStringLiteral("_Employees"), staff));
+    data.add(ReportDataSet(QStringLiteral("_Courses"), courses))
+        .linkTo(QStringLiteral("_Employees"), QStringLiteral("EmpNo"), QStringLiteral("EmpNo"));
+    return data;
+}
+
+// Every line of text on a page, in painting order.
+QStringList textsOn(const ReportPage& page) {
+    QStringList texts;
+    for (const PageItem& item : page.items)
+        if (const auto* text = std::get_if<TextItem>(&item))
+            for (const TextLine& line : text->lines)
+                texts << line.text;
+    return texts;
+}
+
+QList<QStringList> textsByPage(const ReportDocument& document) {
+    QList<QStringList> pages;
+    for (int i = 0; i < document.pageCount(); ++i)
+        pages << textsOn(document.page(i));
+    return pages;
+}
+
+QByteArray png(QColor color) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestLayoutEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Title 2000 and page header 1000 leave room for four rows of 5000 on the first page; the
+    // fifth row moves whole to the second page, which repeats the page header.
+    void bandsThatDoNotFitMoveToTheNextPage() {
+        const ReportTemplate layout = report(
+            {page({band(BandKind::ReportTitle, 2000, "Title"), band(BandKind::PageHeader, 1000, "Head"),
+                   band(BandKind::MasterData, 5000, employee, "_Employees"),
+                   band(BandKind::Summary, printableHeight - 1000 - 5000, "End")})});
+        LayoutEngine engine;
+        const ReportDocument document = engine.layout(layout, people(6));
+        QCOMPARE(textsByPage(document),
+                 (QList<QStringList>{
+                     {"Title", "Head", "Ann", "Bob", "Cy", "Dee"}, {"Head", "Eve", "Fay"}, {"Head", "End"}}));
+        QVERIFY(engine.issues().isEmpty());
+        // Bands stack from the top margin, each where the one before ends.
+        const auto& eve = std::get<TextItem>(document.page(1).items[1]);
+        QCOMPARE(eve.box.topLeft(), QPoint(1000, 1000 + 1000));
+    }
+
+    void pageNumbersAndTotalOnEveryPage() {
+        const ReportTemplate layout =
+            report({page({band(BandKind::PageHeader, 1000, "Page [PAGE#] of [TOTALPAGES#]"),
+                          band(BandKind::MasterData, 10000, employee, "_Employees")})});
+        const ReportDocument document = LayoutEngine().layout(layout, people(5));
+        QCOMPARE(textsByPage(document),
+                 (QList<QStringList>{
+                     {"Page 1 of 3", "Ann", "Bob"}, {"Page 2 of 3", "Cy", "Dee"}, {"Page 3 of 3", "Eve"}}));
+    }
+
+    void newPagePerRowStartsEveryRowButTheFirstOnAFreshPage() {
+        TemplateBand master = band(BandKind::MasterData, 1000, employee, "_Employees");
+        master.newPagePerRow = true;
+        master.printIfDetailEmpty = true;
+        const ReportTemplate layout = report({page({band(BandKind::ReportTitle, 1000, "Title"), master,
+                                                    band(BandKind::DetailData, 1000, course, "_Courses")})});
+        const ReportDocument document = LayoutEngine().layout(layout, people(3));
+        QCOMPARE(textsByPage(document),
+                 (QList<QStringList>{{"Title", "Ann", "Welding", "Forklift"}, {"Bob"}, {"Cy", "First aid"}}));
+    }
+
+    void masterRowsWithoutDetails_data() {
+        QTest::addColumn<bool>("printIfDetailEmpty");
+        QTest::addColumn<QStringList>("texts");
+        // A detail's header prints once per master row that has details; Bob has none.
+        QTest::newRow("left out") << false << QStringList{"Ann", "Courses", "Welding",  "Forklift",
+                                                          "Cy",  "Courses", "First aid"};
+        QTest::newRow("printed") << true << QStringList{"Ann", "Courses", "Welding", "Forklift",
+                                                        "Bob", "Cy",      "Courses", "First aid"};
+    }
+    void masterRowsWithoutDetails() {
+        QFETCH(bool, printIfDetailEmpty);
+        QFETCH(QStringList, texts);
+        TemplateBand master = band(BandKind::MasterData, 1000, employee, "_Employees");
+        master.printIfDetailEmpty = printIfDetailEmpty;
+        const ReportTemplate layout = report({page({master, band(BandKind::Header, 1000, "Courses"),
+                                                    band(BandKind::DetailData, 1000, course, "_Courses")})});
+        const ReportDocument document = LayoutEngine().layout(layout, people(3));
+        QCOMPARE(textsByPage(document), QList<QStringList>{texts});
+    }
+
+    void aDetailWithNoRowsAtAll() {
+        auto none = std::make_shared<ResultStore>(
+            std::vector<ResultStore::Column>{{"EmpNo", Kind::Integer}, {"Course", Kind::Text}});
+        ReportData data = people(2);
+        ReportData empty;
+        empty.add(data.dataSets().front());
+        empty.add(ReportDataSet(QStringLiteral("_Courses"), none))
+            .linkTo(QStringLiteral("_Employees"), QStringLiteral("EmpNo"), QStringLiteral("EmpNo"));
+        TemplateBand master = band(BandKind::MasterData, 1000, employee, "_Employees");
+        master.printIfDetailEmpty = true;
+        const ReportTemplate layout = report({page(
+            {band(BandKind::Header, 1000, "Staff"), master, band(BandKind::Header, 1000, "Courses"),
+             band(BandKind::DetailData, 1000, course, "_Courses"), band(BandKind::Summary, 1000, "End")})});
+        const ReportDocument document = LayoutEngine().layout(layout, empty);
+        QCOMPARE(textsByPage(document), (QList<QStringList>{{"Staff", "Ann", "Bob", "End"}}));
+    }
+
+    // Each page template starts a page with its own paper; the title prints once, each summary
+    // at the end of its own part.
+    void twoPageTemplatesEachStartAPage() {
+        TemplatePage portrait = page({band(BandKind::ReportTitle, 1000, "Title"),
+                                      band(BandKind::MasterData, 1000, employee, "_Employees"),
+                                      band(BandKind::Summary, 1000, "Portrait end")});
+        TemplatePage landscape =
+            page({band(BandKind::ReportTitle, 1000, "Second title"), band(BandKind::PageHeader, 1000, "Wide"),
+                  band(BandKind::MasterData, 1000, course, "_Courses"),
+                  band(BandKind::Summary, 1000, "Landscape end")});
+        landscape.orientation = Qt::Horizontal;
+        const ReportDocument document = LayoutEngine().layout(report({portrait, landscape}), people(2));
+        QCOMPARE(textsByPage(document),
+                 (QList<QStringList>{{"Title", "Ann", "Bob", "Portrait end"},
+                                     {"Wide", "Welding", "First aid", "Forklift", "Landscape end"}}));
+        QCOMPARE(document.page(0).orientation, QPageLayout::Portrait);
+        QCOMPARE(document.page(1).orientation, QPageLayout::Landscape);
+        QCOMPARE(document.page(1).extent(), QSize(29700, 21000));
+    }
+
+    void pageHeaderNotOnTheReportsFirstPage() {
+        TemplateBand header = band(BandKind::PageHeader, 1000, "Head");
+        header.notOnFirstPage = true;
+        const ReportTemplate layout =
+            report({page({band(BandKind::ReportTitle, printableHeight - 2000, "Title"), header,
+                          band(BandKind::MasterData, 1000, employee, "_Employees")})});
+        const ReportDocument document = LayoutEngine().layout(layout, people(3));
+        QCOMPARE(textsByPage(document), (QList<QStringList>{{"Title", "Ann", "Bob"}, {"Head", "Cy"}}));
+    }
+
+    void textThatDoesNotFitIsLeftOut() {
+        TemplateBand title = band(BandKind::ReportTitle, 1000);
+        TemplateMemo narrow = memo(QStringLiteral("first second third fourth"), 1200, 600);
+        title.objects.push_back(narrow);
+        const ReportDocument document = LayoutEngine().layout(report({page({title})}), people());
+        const auto& item = std::get<TextItem>(document.page(0).items.at(0));
+        QVERIFY(item.clipped);
+        QCOMPARE(textsOn(document.page(0)), QStringList{"first"});
+    }
+
+    void aMemoNamingAnUnknownDataSetPrintsNothing() {
+        TemplateBand title = band(BandKind::ReportTitle, 1000, "[_Nobody.\"Name\"] x");
+        title.objects.push_back(memo(employee));
+        LayoutEngine engine;
+        const ReportDocument document = engine.layout(report({page({title})}), people());
+        QCOMPARE(textsOn(document.page(0)), QStringList{"Ann"});
+        QCOMPARE(engine.issues().size(), 1);
+        QVERIFY(engine.issues().front().contains(QStringLiteral("_Nobody")));
+    }
+
+    // The same picture on every row is kept once; bytes that are no image print nothing.
+    void picturesAreDecodedOncePerContent() {
+        auto rows = std::make_shared<ResultStore>(
+            std::vector<ResultStore::Column>{{"Id", Kind::Integer}, {"Photo", Kind::Text}});
+        rows->appendRow({1, png(Qt::red)});
+        rows->appendRow({2, QByteArray("not a picture")});
+        rows->appendRow({3, png(Qt::red)});
+        rows->appendRow({4, png(Qt::blue)});
+        ReportData data;
+        data.add(ReportDataSet(QStringLiteral("_Photos"), rows));
+        TemplateBand master = band(BandKind::MasterData, 1000, {}, "_Photos");
+        master.objects.push_back(
+            TemplatePicture{QStringLiteral("Photo"), {0, 0, 800, 600}, "_Photos", "Photo"});
+        const ReportDocument document = LayoutEngine().layout(report({page({master})}), data);
+        std::vector<int> ids;
+        for (const PageItem& item : document.page(0).items)
+            ids.push_back(std::get<PictureItem>(item).pictureId);
+        QCOMPARE(ids, (std::vector<int>{0, 0, 1}));
+        QCOMPARE(document.picture(1).pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    void cancelledLayoutGivesNoPages() {
+        std::atomic_bool cancel = true;
+        LayoutEngine engine;
+        const ReportDocument document = engine.layout(
+            report({page({band(BandKind::ReportTitle, 1000, "Title")})}), people(), {{}, &cancel});
+        QVERIFY(engine.cancelled());
+        QCOMPARE(document.pageCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestLayoutEngine)
+#include "tst_layoutengine.moc"
