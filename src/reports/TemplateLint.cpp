@@ -1,5 +1,6 @@
 #include "reports/TemplateLint.h"
 
+#include "reports/FontTwins.h"
 #include "reports/LayoutEngine.h"
 #include "reports/TemplateXml.h"
 
@@ -52,9 +53,12 @@ QStringList documentFindings(const QString& fileName, const ReportDocument& docu
         for (const PageItem& item : document.page(p).items)
             if (const auto* text = std::get_if<TextItem>(&item); text && text->clipped)
                 found << cutText(fileName, p + 1, *text);
+    // A font drawn with its planned twin (Arial as Liberation Sans) is as designed; any other
+    // substitution means the font, or its twin, is missing here.
     for (const FontSubstitution& substitution : document.fontSubstitutions())
-        found << QStringLiteral("%1: font \"%2\" is drawn with \"%3\"")
-                     .arg(fileName, substitution.requested, substitution.used);
+        if (substitution.used.compare(FontTwins::familyFor(substitution.requested), Qt::CaseInsensitive) != 0)
+            found << QStringLiteral("%1: font \"%2\" is drawn with \"%3\"")
+                         .arg(fileName, substitution.requested, substitution.used);
     return found;
 }
 

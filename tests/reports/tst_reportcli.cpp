@@ -211,11 +211,17 @@ private slots:
                          finding.contains(QStringLiteral("900x600 is cut short")),
                      qPrintable(finding));
 
+        // Tahoma drawn with its planned twin is as designed; a font that is not here is named.
         QByteArray tahoma = courseMemo;
         tahoma.replace("Liberation Sans", "Tahoma");
-        QCOMPARE(lint(courseTemplate(tahoma), &data),
-                 QStringList{
-                     QStringLiteral("Courses.xml: font \"Tahoma\" is drawn with \"DejaVu Sans Condensed\"")});
+        QCOMPARE(lint(courseTemplate(tahoma), &data), QStringList());
+        QByteArray missing = courseMemo;
+        missing.replace("Liberation Sans", "No Such Font Family");
+        const QStringList fonts = lint(courseTemplate(missing), &data);
+        QCOMPARE(fonts.size(), 1);
+        QVERIFY2(
+            fonts[0].startsWith(QStringLiteral("Courses.xml: font \"No Such Font Family\" is drawn with \"")),
+            qPrintable(fonts[0]));
     }
 
     void executableRendersAndLints() {
