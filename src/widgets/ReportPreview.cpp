@@ -1,0 +1,451 @@
+#include "widgets/ReportPreview.h"
+
+#include "reports/PdfExport.h"
+#include "widgets/ReportPageView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+// Room around and between the sheets, in screen pixels.
+constexpr int pageMargin = 12;
+
+// A file name made from the report's title.
+QString fileNameFor(const QString& title) {
+    QString name = title.trimmed();
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("report") : name;
+}
+
+QString askForFile(QWidget* parent, const QString& suggestedPath) {
+    return QFileDialog::getSaveFileName(parent, ReportPreview::tr("Export to PDF"), suggestedPath,
+                                        ReportPreview::tr("PDF files (*.pdf)"));
+}
+
+} // namespace
+
+const QList<int>& ReportPreview::zoomSteps() {
+    static const QList<int> steps{50, 75, 100, 150, 200};
+    return steps;
+}
+
+ReportPreview::ReportPreview(ReportDocument document, const QString& title, QWidget* parent)
+    : QDialog(parent), document_(std::move(document)), title_(title), chooseFile_(askForFile) {
+    setObjectName(QStringLiteral("reportPreview"));
+    setWindowTitle(title);
+    setModal(true);
+    setWindowState(Qt::WindowMaximized);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar();
+    layout->addWidget(toolBar_);
+    layout->addWidget(buildFindBar());
+    layout->addWidget(buildPages(), 1);
+
+    currentPage_ = pageCount() > 0 ? 0 : -1;
+    setZoom(100);
+    updateNavigation();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+template <typename Slot>
+QAction* ReportPreview::addToolAction(const char* objectName, const QString& text,
+                                      const QList<QKeySequence>& keys, Slot slot) {
+    auto* action = toolBar_->addAction(text);
+    action->setObjectName(QLatin1String(objectName));
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void ReportPreview::buildToolBar() {
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("previewToolBar"));
+
+    firstAction_ = addToolAction("firstPageAction", tr("First"), {Qt::Key_Home}, &ReportPreview::goToFirst);
+    previousAction_ =
+        addToolAction("previousPageAction", tr("Previous"), {Qt::Key_PageUp}, &ReportPreview::goToPrevious);
+    pageBox_ = new QSpinBox(toolBar_);
+    pageBox_->setObjectName(QStringLiteral("pageBox"));
+    pageBox_->setRange(1, std::max(1, pageCount()));
+    pageBox_->setKeyboardTracking(false);
+    pageBox_->setEnabled(pageCount() > 0);
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int number) { goToPage(number - 1); });
+    toolBar_->addWidget(pageBox_);
+    pageCountLabel_ = new QLabel(tr(" / %1 ").arg(pageCount()), toolBar_);
+    pageCountLabel_->setObjectName(QStringLiteral("pageCountLabel"));
+    toolBar_->addWidget(pageCountLabel_);
+    nextAction_ = addToolAction("nextPageAction", tr("Next"), {Qt::Key_PageDown}, &ReportPreview::goToNext);
+    lastAction_ = addToolAction("lastPageAction", tr("Last"), {Qt::Key_End}, &ReportPreview::goToLast);
+    toolBar_->addSeparator();
+
+    zoomBox_ = new QComboBox(toolBar_);
+    zoomBox_->setObjectName(QStringLiteral("zoomBox"));
+    zoomBox_->addItem(tr("Fit width"), fitWidth);
+    zoomBox_->addItem(tr("Whole page"), wholePage);
+    for (int percent : zoomSteps())
+        zoomBox_->addItem(tr("%1 %").arg(percent), percent);
+    connect(zoomBox_, &QComboBox::activated, this,
+            [this](int item) { setZoom(zoomBox_->itemData(item).toInt()); });
+    toolBar_->addWidget(zoomBox_);
+    addToolAction("zoomOutAction", tr("Zoom out"), {Qt::Key_Minus, QKeySequence::ZoomOut},
+                  &ReportPreview::zoomOut);
+    addToolAction("zoomInAction", tr("Zoom in"), {Qt::Key_Plus, QKeySequence::ZoomIn},
+                  &ReportPreview::zoomIn);
+    toolBar_->addSeparator();
+
+    addToolAction("findAction", tr("Find"), {QKeySequence::Find}, &ReportPreview::showFindBar);
+    exportPdfAction_ = addToolAction("exportPdfAction", tr("Export to PDF"), {}, &ReportPreview::exportPdf);
+    exportPdfAction_->setVisible(false);
+    addToolAction("printAction", tr("Print"), {},
+                  [this] { showNotYetAvailable(tr("Printing comes in a later version.")); });
+    addToolAction("editAction", tr("Edit"), {},
+                  [this] { showNotYetAvailable(tr("Editing the report comes in a later version.")); });
+}
+
+QWidget* ReportPreview::buildFindBar() {
+    findBar_ = new QWidget(this);
+    findBar_->setObjectName(QStringLiteral("findBar"));
+    auto* row = new QHBoxLayout(findBar_);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(new QLabel(tr("Find:"), findBar_));
+    findEdit_ = new QLineEdit(findBar_);
+    findEdit_->setObjectName(QStringLiteral("findEdit"));
+    findEdit_->installEventFilter(this);
+    row->addWidget(findEdit_);
+    // Tool buttons rather than push buttons: a dialog would make a push button take Enter.
+    auto addButton = [&](const QString& text, void (ReportPreview::*slot)()) {
+        auto* button = new QToolButton(findBar_);
+        button->setText(text);
+        connect(button, &QToolButton::clicked, this, slot);
+        row->addWidget(button);
+    };
+    addButton(tr("Previous"), &ReportPreview::findPrevious);
+    addButton(tr("Next"), &ReportPreview::findNext);
+    findStatus_ = new QLabel(findBar_);
+    findStatus_->setObjectName(QStringLiteral("findStatus"));
+    row->addWidget(findStatus_, 1);
+    auto* close = new QToolButton(findBar_);
+    close->setText(tr("Close"));
+    connect(close, &QToolButton::clicked, findBar_, &QWidget::hide);
+    row->addWidget(close);
+    findBar_->hide();
+    return findBar_;
+}
+
+QWidget* ReportPreview::buildPages() {
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName(QStringLiteral("pageScrollArea"));
+    scrollArea_->setBackgroundRole(QPalette::Dark);
+    scrollArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Always there, so fitting the width never makes it come and go.
+    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrollArea_->viewport()->installEventFilter(this);
+
+    if (pageCount() == 0) {
+        auto* none = new QLabel(tr("No pages"));
+        none->setObjectName(QStringLiteral("noPagesLabel"));
+        none->setAlignment(Qt::AlignCenter);
+        scrollArea_->setWidgetResizable(true);
+        scrollArea_->setWidget(none);
+        return scrollArea_;
+    }
+
+    auto* sheets = new QWidget;
+    sheets->setObjectName(QStringLiteral("pageColumn"));
+    auto* column = new QVBoxLayout(sheets);
+    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    column->setSpacing(pageMargin);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    for (int i = 0; i < pageCount(); ++i) {
+        auto* page = new ReportPageView(document_, i, sheets);
+        page->setObjectName(QStringLiteral("page%1").arg(i + 1));
+        column->addWidget(page, 0, Qt::AlignHCenter);
+        pages_.push_back(page);
+    }
+    scrollArea_->setWidget(sheets);
+    connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreview::followScroll);
+    return scrollArea_;
+}
+
+void ReportPreview::setExportFormats(const QList<ReportExportFormat>& formats) {
+    exportPdfAction_->setVisible(formats.contains(ReportExportFormat::Pdf));
+}
+
+void ReportPreview::setFileChooser(FileChooser chooser) {
+    chooseFile_ = std::move(chooser);
+}
+
+int ReportPreview::pageCount() const {
+    return document_.pageCount();
+}
+
+void ReportPreview::goToPage(int index) {
+    if (pages_.empty())
+        return;
+    currentPage_ = std::clamp(index, 0, pageCount() - 1);
+    navigating_ = true;
+    scrollArea_->widget()->layout()->activate();
+    scrollArea_->verticalScrollBar()->setValue(pages_[currentPage_]->y() - pageMargin / 2);
+    navigating_ = false;
+    updateNavigation();
+}
+
+void ReportPreview::goToFirst() {
+    goToPage(0);
+}
+
+void ReportPreview::goToPrevious() {
+    goToPage(currentPage_ - 1);
+}
+
+void ReportPreview::goToNext() {
+    goToPage(currentPage_ + 1);
+}
+
+void ReportPreview::goToLast() {
+    goToPage(pageCount() - 1);
+}
+
+// The page taking up most of the view is the current one.
+void ReportPreview::followScroll() {
+    if (navigating_)
+        return;
+    const QRect view(scrollArea_->widget()->mapFrom(scrollArea_->viewport(), QPoint(0, 0)),
+                     scrollArea_->viewport()->size());
+    int mostShown = 0;
+    for (ReportPageView* page : pages_) {
+        const int shown = view.intersected(page->geometry()).height();
+        if (shown > mostShown) {
+            mostShown = shown;
+            currentPage_ = page->pageIndex();
+        }
+    }
+    updateNavigation();
+}
+
+void ReportPreview::updateNavigation() {
+    const bool hasPages = currentPage_ >= 0;
+    firstAction_->setEnabled(hasPages && currentPage_ > 0);
+    previousAction_->setEnabled(hasPages && currentPage_ > 0);
+    nextAction_->setEnabled(hasPages && currentPage_ < pageCount() - 1);
+    lastAction_->setEnabled(hasPages && currentPage_ < pageCount() - 1);
+    if (hasPages) {
+        const QSignalBlocker quiet(pageBox_);
+        pageBox_->setValue(currentPage_ + 1);
+    }
+}
+
+void ReportPreview::setZoom(int zoom) {
+    zoom_ = zoom;
+    applyZoom();
+    showZoomInBox();
+    goToPage(currentPage_);
+}
+
+double ReportPreview::unitsToPixelsAt100() const {
+    return logicalDpiX() / 2540.0;
+}
+
+void ReportPreview::applyZoom() {
+    if (pages_.empty())
+        return;
+    QSize largest;
+    for (ReportPageView* page : pages_)
+        largest = largest.expandedTo(page->extent());
+    const QSize room = scrollArea_->viewport()->size() - QSize(2 * pageMargin, 2 * pageMargin);
+    const double widthScale = double(std::max(1, room.width())) / largest.width();
+    const double heightScale = double(std::max(1, room.height())) / largest.height();
+    double scale = unitsToPixelsAt100() * zoom_ / 100.0;
+    if (zoom_ == fitWidth)
+        scale = widthScale;
+    else if (zoom_ == wholePage)
+        scale = std::min(widthScale, heightScale);
+    for (ReportPageView* page : pages_)
+        page->setScale(scale);
+    scrollArea_->widget()->layout()->activate();
+}
+
+int ReportPreview::currentPercent() const {
+    if (pages_.empty())
+        return zoom_ > 0 ? zoom_ : 100;
+    const ReportPageView* page = pages_.front();
+    return qRound(100.0 * page->width() / (page->extent().width() * unitsToPixelsAt100()));
+}
+
+void ReportPreview::zoomIn() {
+    stepZoom(+1);
+}
+
+void ReportPreview::zoomOut() {
+    stepZoom(-1);
+}
+
+// Moves to the next listed percentage above (or below) the size shown now.
+void ReportPreview::stepZoom(int direction) {
+    const int now = currentPercent();
+    const QList<int>& steps = zoomSteps();
+    if (direction > 0) {
+        const auto next = std::find_if(steps.begin(), steps.end(), [now](int step) { return step > now; });
+        if (next != steps.end())
+            setZoom(*next);
+    } else {
+        const auto next = std::find_if(steps.rbegin(), steps.rend(), [now](int step) { return step < now; });
+        if (next != steps.rend())
+            setZoom(*next);
+    }
+}
+
+void ReportPreview::showZoomInBox() {
+    zoomBox_->setCurrentIndex(zoomBox_->findData(zoom_));
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrollArea_->viewport()) {
+        if (event->type() == QEvent::Resize && zoom_ < 0) {
+            applyZoom();
+        } else if (event->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                if (wheel->angleDelta().y() != 0)
+                    stepZoom(wheel->angleDelta().y() > 0 ? +1 : -1);
+                return true;
+            }
+        }
+    } else if (watched == findEdit_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ShiftModifier)
+                findPrevious();
+            else
+                findNext();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::showFindBar() {
+    findBar_->show();
+    findEdit_->setFocus();
+    findEdit_->selectAll();
+}
+
+void ReportPreview::find(const QString& text) {
+    findEdit_->setText(text);
+    searchedText_ = text;
+    matches_.clear();
+    currentMatch_ = -1;
+    for (int p = 0; p < pageCount() && !text.isEmpty(); ++p) {
+        for (const PageItem& item : document_.page(p).items) {
+            const auto* textItem = std::get_if<TextItem>(&item);
+            if (!textItem)
+                continue;
+            const QFontMetricsF metrics(textItem->font.toQFont());
+            for (const TextLine& line : textItem->lines) {
+                for (int at = line.text.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+                     at = line.text.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
+                    const double left = line.baseline.x() + metrics.horizontalAdvance(line.text.left(at));
+                    const double width = metrics.horizontalAdvance(line.text.mid(at, text.size()));
+                    matches_.push_back({p, QRectF(left, line.baseline.y() - metrics.ascent(), width,
+                                                  metrics.ascent() + metrics.descent())});
+                }
+            }
+        }
+    }
+    if (matches_.empty()) {
+        findStatus_->setText(text.isEmpty() ? QString() : tr("Not found"));
+        markMatches();
+        return;
+    }
+    const auto fromHere = std::find_if(matches_.begin(), matches_.end(),
+                                       [this](const TextMatch& match) { return match.page >= currentPage_; });
+    selectMatch(fromHere == matches_.end() ? 0 : int(fromHere - matches_.begin()));
+}
+
+void ReportPreview::findNext() {
+    if (findEdit_->text() != searchedText_)
+        find(findEdit_->text());
+    else if (!matches_.empty())
+        selectMatch((currentMatch_ + 1) % int(matches_.size()));
+}
+
+void ReportPreview::findPrevious() {
+    if (findEdit_->text() != searchedText_)
+        find(findEdit_->text());
+    else if (!matches_.empty())
+        selectMatch((currentMatch_ + int(matches_.size()) - 1) % int(matches_.size()));
+}
+
+void ReportPreview::selectMatch(int index) {
+    currentMatch_ = index;
+    findStatus_->setText(tr("%1 of %2").arg(index + 1).arg(matches_.size()));
+    markMatches();
+
+    const TextMatch& match = matches_[index];
+    ReportPageView* page = pages_[match.page];
+    int onPage = 0;
+    for (int i = 0; i < index; ++i)
+        onPage += matches_[i].page == match.page ? 1 : 0;
+    const QPoint centre = page->geometry().topLeft() + page->highlightRect(onPage).center();
+    currentPage_ = match.page;
+    navigating_ = true;
+    scrollArea_->ensureVisible(centre.x(), centre.y(), 80, 80);
+    navigating_ = false;
+    updateNavigation();
+}
+
+void ReportPreview::markMatches() {
+    for (ReportPageView* page : pages_) {
+        QList<QRectF> boxes;
+        int current = -1;
+        for (int i = 0; i < int(matches_.size()); ++i) {
+            if (matches_[i].page != page->pageIndex())
+                continue;
+            if (i == currentMatch_)
+                current = int(boxes.size());
+            boxes.append(matches_[i].box);
+        }
+        page->setHighlights(boxes, current);
+    }
+}
+
+void ReportPreview::exportPdf() {
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(fileNameFor(title_) + QStringLiteral(".pdf"));
+    QString fileName = chooseFile_(this, suggested);
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".pdf");
+    QString error;
+    if (!PdfExport::write(document_, fileName, &error))
+        QMessageBox::warning(this, windowTitle(), tr("The report could not be saved.\n%1").arg(error));
+}
+
+void ReportPreview::showNotYetAvailable(const QString& message) {
+    QMessageBox::information(this, windowTitle(), message);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "reports/ReportDocument.h"
+
+#include <QDialog>
+#include <QList>
+#include <QRectF>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSpinBox;
+class QToolBar;
+class ReportPageView;
+
+// The formats a report may be saved in from its preview.
+enum class ReportExportFormat { Pdf };
+
+// Shows a finished report: its pages one under the other at a chosen zoom, with page
+// navigation, text search and, where the caller allows it, export. Opens modal and
+// maximised at 100 %.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+
+public:
+    // Asks where to save; an empty answer cancels. Gets the suggested path.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& suggestedPath)>;
+
+    // A zoom in per cent, or one that follows the window.
+    static constexpr int fitWidth = -1;
+    static constexpr int wholePage = -2;
+    static const QList<int>& zoomSteps();
+
+    ReportPreview(ReportDocument document, const QString& title, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    // Export is offered only for the formats given here; none by default.
+    void setExportFormats(const QList<ReportExportFormat>& formats);
+    // Replaces the file dialog that asks where to save an export.
+    void setFileChooser(FileChooser chooser);
+
+    int pageCount() const;
+    int currentPage() const { return currentPage_; } // 0-based; -1 without pages
+    void goToPage(int index);
+
+    // fitWidth, wholePage or a percentage.
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
+    void zoomIn();
+    void zoomOut();
+
+    void showFindBar();
+    // Marks every occurrence of `text` and moves to the first one from the current page on.
+    void find(const QString& text);
+    void findNext();
+    void findPrevious();
+
+    void exportPdf();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TextMatch {
+        int page;
+        QRectF box;
+    };
+
+    void buildToolBar();
+    QWidget* buildFindBar();
+    QWidget* buildPages();
+    template <typename Slot>
+    QAction* addToolAction(const char* objectName, const QString& text, const QList<QKeySequence>& keys,
+                           Slot slot);
+    void goToFirst();
+    void goToPrevious();
+    void goToNext();
+    void goToLast();
+    void showNotYetAvailable(const QString& message);
+
+    void applyZoom();
+    double unitsToPixelsAt100() const;
+    int currentPercent() const;
+    void stepZoom(int direction);
+    void showZoomInBox();
+
+    void followScroll();
+    void updateNavigation();
+
+    void selectMatch(int index);
+    void markMatches();
+
+    ReportDocument document_;
+    QString title_;
+    FileChooser chooseFile_;
+
+    QToolBar* toolBar_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* pageCountLabel_ = nullptr;
+    QComboBox* zoomBox_ = nullptr;
+    QAction* firstAction_ = nullptr;
+    QAction* previousAction_ = nullptr;
+    QAction* nextAction_ = nullptr;
+    QAction* lastAction_ = nullptr;
+    QAction* exportPdfAction_ = nullptr;
+    QWidget* findBar_ = nullptr;
+    QLineEdit* findEdit_ = nullptr;
+    QLabel* findStatus_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    std::vector<ReportPageView*> pages_;
+
+    int zoom_ = 100;
+    int currentPage_ = -1;
+    bool navigating_ = false;
+    QString searchedText_;
+    std::vector<TextMatch> matches_;
+    int currentMatch_ = -1;
+};

@@ -1,0 +1,335 @@
+// The report preview: page navigation, zoom, finding text, PDF export and the empty report.
+#include "widgets/ReportPageView.h"
+#include "widgets/ReportPreview.h"
+
+#include "../support/FailureScreenshots.h"
+#include "../support/Modal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QSize a4(21000, 29700);
+
+TextItem textAt(int x, int y, const QString& text) {
+    TextItem item;
+    item.font = ReportFont{QStringLiteral("DejaVu Sans"), 500};
+    item.box = QRect(x, y - 500, 15000, 700);
+    item.lines.push_back({text, QPoint(x, y)});
+    return item;
+}
+
+// Portrait, portrait, landscape; "Safety" on the first two pages, "Forklift" only on the last.
+ReportDocument threePages() {
+    ReportDocumentBuilder builder;
+    builder.startPage(a4, QPageLayout::Portrait);
+    builder.add(textAt(2000, 3000, QStringLiteral("Training plan")));
+    builder.add(textAt(2000, 4000, QStringLiteral("Safety first")));
+    builder.startPage(a4, QPageLayout::Portrait);
+    builder.add(textAt(2000, 3000, QStringLiteral("Annual safety course")));
+    builder.startPage(a4, QPageLayout::Landscape);
+    builder.add(textAt(2000, 15000, QStringLiteral("Forklift licence")));
+    return builder.build();
+}
+
+} // namespace
+
+class TestReportPreview : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ReportPreview> preview;
+    // A message box nobody asked for is closed and fails the test instead of blocking it.
+    QTimer strayDialogs;
+    QString strayDialog;
+
+    template <typename T> T* child(const char* name) const {
+        T* found = preview->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    ReportPageView* page(int index) const {
+        return child<ReportPageView>(qPrintable(QStringLiteral("page%1").arg(index + 1)));
+    }
+    QWidget* viewport() const { return child<QScrollArea>("pageScrollArea")->viewport(); }
+    // Where the top of the page is in the visible part of the preview.
+    int pageTopInView(int index) const { return page(index)->mapTo(viewport(), QPoint(0, 0)).y(); }
+    double pixelsPerUnitAt100() const { return preview->logicalDpiX() / 2540.0; }
+
+    void open(const ReportDocument& document) {
+        preview = std::make_unique<ReportPreview>(document, QStringLiteral("Staff: training"));
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowActive(preview.get()));
+    }
+
+private slots:
+    void init() {
+        strayDialog.clear();
+        strayDialogs.setInterval(1500);
+        connect(&strayDialogs, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != preview.get()) {
+                strayDialog = modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        strayDialogs.start();
+        open(threePages());
+    }
+    void cleanup() {
+        strayDialogs.stop();
+        strayDialogs.disconnect();
+        preview.reset();
+        QVERIFY2(strayDialog.isEmpty(), qPrintable(QStringLiteral("unexpected dialog: ") + strayDialog));
+    }
+
+    void opensModalAndMaximisedAtFullSize() {
+        QVERIFY(preview->isModal());
+        QVERIFY(preview->windowState() & Qt::WindowMaximized);
+        QCOMPARE(preview->zoom(), 100);
+        QCOMPARE(page(0)->width(), qRound(a4.width() * pixelsPerUnitAt100()));
+    }
+
+    void showsPageCount() {
+        QCOMPARE(preview->pageCount(), 3);
+        QCOMPARE(child<QLabel>("pageCountLabel")->text().trimmed(), QStringLiteral("/ 3"));
+        QCOMPARE(child<QSpinBox>("pageBox")->value(), 1);
+        QCOMPARE(child<QSpinBox>("pageBox")->maximum(), 3);
+        QCOMPARE(page(2)->size(), page(0)->size().transposed());
+    }
+
+    void navigates_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("next") << 0 << "nextPageAction" << 0 << 1;
+        QTest::newRow("last") << 0 << "lastPageAction" << 0 << 2;
+        QTest::newRow("first") << 2 << "firstPageAction" << 0 << 0;
+        QTest::newRow("previous") << 2 << "previousPageAction" << 0 << 1;
+        QTest::newRow("Page Down") << 1 << "" << int(Qt::Key_PageDown) << 2;
+        QTest::newRow("Page Up") << 1 << "" << int(Qt::Key_PageUp) << 0;
+        QTest::newRow("End") << 0 << "" << int(Qt::Key_End) << 2;
+        QTest::newRow("Home") << 2 << "" << int(Qt::Key_Home) << 0;
+    }
+    void navigates() {
+        QFETCH(int, from);
+        QFETCH(QString, action);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        preview->goToPage(from);
+        if (action.isEmpty())
+            QTest::keyClick(viewport(), Qt::Key(key));
+        else
+            child<QAction>(qPrintable(action))->trigger();
+        QCOMPARE(preview->currentPage(), expected);
+        QCOMPARE(child<QSpinBox>("pageBox")->value(), expected + 1);
+        // The page is brought to the top of the view.
+        QVERIFY2(pageTopInView(expected) >= 0 && pageTopInView(expected) < 20,
+                 qPrintable(QString::number(pageTopInView(expected))));
+        QCOMPARE(child<QAction>("nextPageAction")->isEnabled(), expected < 2);
+        QCOMPARE(child<QAction>("previousPageAction")->isEnabled(), expected > 0);
+    }
+
+    void pageBoxMovesToThePage() {
+        child<QSpinBox>("pageBox")->setValue(3);
+        QCOMPARE(preview->currentPage(), 2);
+        QVERIFY(pageTopInView(2) >= 0 && pageTopInView(2) < 20);
+    }
+
+    void scrollingFollowsThePageInView() {
+        QScrollBar* bar = child<QScrollArea>("pageScrollArea")->verticalScrollBar();
+        bar->setValue(page(1)->y() + 10);
+        QCOMPARE(preview->currentPage(), 1);
+        QCOMPARE(child<QSpinBox>("pageBox")->value(), 2);
+    }
+
+    void zoomScalesThePages_data() {
+        QTest::addColumn<int>("percent");
+        for (int percent : ReportPreview::zoomSteps())
+            QTest::addRow("%d %%", percent) << percent;
+    }
+    void zoomScalesThePages() {
+        QFETCH(int, percent);
+        const QSize full = page(0)->size();
+        preview->setZoom(percent);
+        // In proportion to the full size, give or take the rounding to whole pixels.
+        QVERIFY(std::abs(page(0)->width() - full.width() * percent / 100.0) <= 1.0);
+        QVERIFY(std::abs(page(0)->height() - full.height() * percent / 100.0) <= 1.0);
+        QCOMPARE(page(0)->width(), qRound(a4.width() * pixelsPerUnitAt100() * percent / 100.0));
+        QCOMPARE(page(2)->height(), page(0)->width());
+        QCOMPARE(child<QComboBox>("zoomBox")->currentData().toInt(), percent);
+    }
+
+    void fitZoomsFollowTheWindow() {
+        preview->setZoom(ReportPreview::fitWidth);
+        // The widest page, the landscape one, fills the view less the margins.
+        QCOMPARE(page(2)->width(), viewport()->width() - 24);
+        preview->showNormal();
+        preview->resize(700, 500);
+        QTRY_COMPARE(page(2)->width(), viewport()->width() - 24);
+
+        preview->setZoom(ReportPreview::wholePage);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(page(i)->width() <= viewport()->width() - 24);
+            QVERIFY(page(i)->height() <= viewport()->height() - 24);
+        }
+    }
+
+    void stepsZoom_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("zoom in") << "zoomInAction" << 150;
+        QTest::newRow("zoom out") << "zoomOutAction" << 75;
+        QTest::newRow("plus key") << "+" << 150;
+        QTest::newRow("minus key") << "-" << 75;
+        QTest::newRow("Ctrl+wheel up") << "wheel+" << 150;
+        QTest::newRow("Ctrl+wheel down") << "wheel-" << 75;
+    }
+    void stepsZoom() {
+        QFETCH(QString, how);
+        QFETCH(int, expected);
+        if (how.startsWith(QStringLiteral("wheel"))) {
+            const QPoint at(50, 50);
+            QWheelEvent wheel(at, viewport()->mapToGlobal(at), {}, QPoint(0, how.endsWith('+') ? 120 : -120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport(), &wheel);
+        } else if (how.size() == 1) {
+            QTest::keyClick(viewport(), how.at(0).toLatin1());
+        } else {
+            child<QAction>(qPrintable(how))->trigger();
+        }
+        QCOMPARE(preview->zoom(), expected);
+        QCOMPARE(page(0)->width(), qRound(a4.width() * pixelsPerUnitAt100() * expected / 100.0));
+    }
+
+    void findMarksTheTextAndMovesToIt() {
+        FailureScreenshots screenshots;
+        QTest::keyClick(viewport(), Qt::Key_F, Qt::ControlModifier);
+        QLineEdit* edit = child<QLineEdit>("findEdit");
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("forklift"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        screenshots.take(preview.get(), QStringLiteral("found"));
+        QCOMPARE(preview->currentPage(), 2);
+        QCOMPARE(child<QLabel>("findStatus")->text(), QStringLiteral("1 of 1"));
+        QCOMPARE(page(2)->highlightCount(), 1);
+        QCOMPARE(page(0)->highlightCount(), 0);
+        // The mark is in view and painted over the word.
+        const QRect mark = page(2)->highlightRect(0);
+        QVERIFY(QRect(QPoint(0, 0), viewport()->size())
+                    .contains(QRect(page(2)->mapTo(viewport(), mark.topLeft()), mark.size())));
+        const QColor marked = page(2)->grab().toImage().pixelColor(mark.left() + 1, mark.top() + 1);
+        QVERIFY2(marked.red() > 200 && marked.blue() < 120, qPrintable(marked.name()));
+    }
+
+    void findStepsThroughMatches() {
+        preview->showFindBar();
+        QLineEdit* edit = child<QLineEdit>("findEdit");
+        QTest::keyClicks(edit, QStringLiteral("SAFETY"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(preview->currentPage(), 0);
+        QCOMPARE(child<QLabel>("findStatus")->text(), QStringLiteral("1 of 2"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(preview->currentPage(), 1);
+        QCOMPARE(child<QLabel>("findStatus")->text(), QStringLiteral("2 of 2"));
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(preview->currentPage(), 0);
+        QCOMPARE(page(0)->highlightCount(), 1);
+        QCOMPARE(page(1)->highlightCount(), 1);
+    }
+
+    void findSaysNotFound() {
+        preview->find(QStringLiteral("forklift"));
+        preview->find(QStringLiteral("submarine"));
+        QCOMPARE(child<QLabel>("findStatus")->text(), QStringLiteral("Not found"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(page(i)->highlightCount(), 0);
+    }
+
+    void exportsPdf() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString suggested;
+        preview->setExportFormats({ReportExportFormat::Pdf});
+        preview->setFileChooser([&](QWidget*, const QString& path) {
+            suggested = path;
+            return dir.filePath(QStringLiteral("plan"));
+        });
+        QAction* exportAction = child<QAction>("exportPdfAction");
+        QVERIFY(exportAction->isVisible());
+        exportAction->trigger();
+        QVERIFY2(suggested.endsWith(QStringLiteral("/Staff_ training.pdf")), qPrintable(suggested));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("plan.pdf"))});
+        QVERIFY(info.waitForFinished(10000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")).match(out).hasMatch(), qPrintable(out));
+    }
+
+    void exportAbsentWithoutFormats() {
+        QAction* exportAction = child<QAction>("exportPdfAction");
+        QVERIFY(!exportAction->isVisible());
+        QVERIFY(!child<QToolBar>("previewToolBar")->widgetForAction(exportAction)->isVisible());
+        preview->setExportFormats({});
+        QVERIFY(!exportAction->isVisible());
+    }
+
+    void printAndEditComeLater_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("print") << "printAction";
+        QTest::newRow("edit") << "editAction";
+    }
+    void printAndEditComeLater() {
+        QFETCH(QString, action);
+        QString said;
+        auto answer = whenModal<QMessageBox>([&](QMessageBox* box) {
+            said = box->text();
+            box->accept();
+        });
+        child<QAction>(qPrintable(action))->trigger();
+        QVERIFY(answer->used());
+        QVERIFY2(said.contains(QStringLiteral("later version")), qPrintable(said));
+    }
+
+    void escapeCloses() {
+        QTest::keyClick(viewport(), Qt::Key_Escape);
+        QVERIFY(!preview->isVisible());
+        QCOMPARE(preview->result(), int(QDialog::Rejected));
+    }
+
+    void emptyDocumentSaysNoPages() {
+        open(ReportDocument());
+        QCOMPARE(preview->pageCount(), 0);
+        QCOMPARE(preview->currentPage(), -1);
+        QLabel* none = child<QLabel>("noPagesLabel");
+        QVERIFY(none->isVisible());
+        QCOMPARE(none->text(), QStringLiteral("No pages"));
+        QVERIFY(!child<QAction>("nextPageAction")->isEnabled());
+        QVERIFY(!child<QAction>("lastPageAction")->isEnabled());
+        child<QAction>("lastPageAction")->trigger();
+        preview->setZoom(ReportPreview::fitWidth);
+        preview->zoomIn();
+        preview->find(QStringLiteral("anything"));
+        QCOMPARE(child<QLabel>("findStatus")->text(), QStringLiteral("Not found"));
+    }
+};
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"
