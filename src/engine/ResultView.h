@@ -99,7 +99,7 @@ Arrangement arrange(const ResultStore& store, int rows, const Spec& spec,
                     const std::atomic_bool* cancel = nullptr);
 
 // The distinct values of a column, for a header's filter list: among the first `rows` rows that
-// pass every filter of the spec except the column's own, ascending, blanks left out; each
+// pass every filter the grid asks for except the column's own, ascending, blanks left out; each
 // with a store row holding it and how many rows hold it.
 struct DistinctValue {
     int row = -1;
