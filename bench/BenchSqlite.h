@@ -35,6 +35,23 @@ inline QCommandLineOption largeDatabaseOption() {
             QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db")};
 }
 
+// Runs taken by a figure; the best of them is printed, the others are the machine's noise.
+constexpr int BenchRuns = 3;
+
+// The best of BenchRuns runs of the work, in milliseconds.
+template <typename Work> double bestMs(const Work& work) {
+    double best = -1;
+    for (int run = 0; run < BenchRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
 // The --large file of a benchmark that only reads it; nothing, and a word on stderr, when
 // bench_datamodule has not made it yet.
 inline std::optional<QString> largeDatabaseToRead(const QCommandLineParser& parser,

@@ -49,20 +49,6 @@ std::unique_ptr<ResultStore> readResult(const QString& file, const BoundStatemen
     return rows;
 }
 
-// The best of three runs, in milliseconds.
-double bestMs(const std::function<void()>& work) {
-    double best = -1;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (best < 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
 QString sqlText(const QString& text) {
     return QStringLiteral("'%1'").arg(QString(text).replace(u'\'', QStringLiteral("''")));
 }

@@ -25,19 +25,6 @@
 namespace {
 
 QTextStream out(stdout);
-constexpr int Runs = 3;
-
-template <typename Reading> double bestMs(const Reading& reading) {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        reading();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 double mib(size_t bytes) {
     return double(bytes) / (1 << 20);
 }
@@ -74,7 +61,7 @@ int main(int argc, char* argv[]) {
         });
         double streamedMs = std::numeric_limits<double>::max();
         double streamedAllMs = std::numeric_limits<double>::max();
-        for (int run = 0; run < Runs; ++run) {
+        for (int run = 0; run < BenchRuns; ++run) {
             QElapsedTimer all;
             all.start();
             TLookupDialog dialog(lookup, db, SqlDialect::of(Backend::Sqlite));
