@@ -270,7 +270,8 @@ Definition trainingRequest() {
                    {"RequestID", "EmployeeNo", "RequestDate", "CourseCode", "Instructor", "Location",
                     "TrainingTypeCode", "ScheduledStartDate", "ScheduledEndDate", "BudgetCost", "CourseNotes",
                     "Approval1", "Approval1Date", "Approval2", "Approval2Date", "CourseName", "FullName",
-                    "InstructorName", "TypeDescription"})}};
+                    "InstructorName", "TypeDescription"})},
+            false};
 }
 
 // The catalogue tables a statement names ("dbo.<table>"), in the order it names them.

@@ -53,6 +53,7 @@ struct Definition {
     KeyType keyType;
     QString templateBaseName; // "Employee"
     std::vector<Query> queries;
+    bool exports = true; // whether its preview offers export to files
 };
 
 // Every report, in the order of the enum.

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -120,8 +122,8 @@ void ReportPreview::buildToolBar() {
     addToolAction("findAction", tr("Find"), {QKeySequence::Find}, &ReportPreview::showFindBar);
     exportPdfAction_ = addToolAction("exportPdfAction", tr("Export to PDF"), {}, &ReportPreview::exportPdf);
     exportPdfAction_->setVisible(false);
-    addToolAction("printAction", tr("Print"), {},
-                  [this] { showNotYetAvailable(tr("Printing comes in a later version.")); });
+    addToolAction("printAction", tr("Print"), {QKeySequence::Print}, &ReportPreview::print);
+    addToolAction("pageSetupAction", tr("Page setup"), {}, &ReportPreview::pageSetup);
     addToolAction("editAction", tr("Edit"), {},
                   [this] { showNotYetAvailable(tr("Editing the report comes in a later version.")); });
 }
@@ -197,6 +199,44 @@ void ReportPreview::setExportFormats(const QList<ReportExportFormat>& formats) {
 
 void ReportPreview::setFileChooser(FileChooser chooser) {
     chooseFile_ = std::move(chooser);
+}
+
+void ReportPreview::setPrintChooser(PrintChooser chooser) {
+    choosePrint_ = std::move(chooser);
+}
+
+QPrinter& ReportPreview::printer() {
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void ReportPreview::print() {
+    if (pageCount() == 0) {
+        QMessageBox::information(this, title_, tr("The report has no pages to print."));
+        return;
+    }
+    QPrinter& target = printer();
+    ReportPrinting::Job job;
+    const bool chosen = choosePrint_
+                            ? choosePrint_(target, job, this)
+                            : ReportPrinting::askForJob(target, job, currentPage_, pageCount(), this);
+    if (!chosen)
+        return;
+    job.paper = chosenPaper_;
+    if (!ReportPrinting::print(document_, target, job))
+        QMessageBox::warning(this, title_, tr("The printer could not be started."));
+}
+
+void ReportPreview::pageSetup() {
+    QPrinter& target = printer();
+    if (chosenPaper_)
+        target.setPageSize(*chosenPaper_);
+    else if (pageCount() > 0)
+        target.setPageSize(QPageSize(QSizeF(document_.page(0).paperSize) / 100.0, QPageSize::Millimeter));
+    QPageSetupDialog dialog(&target, this);
+    if (dialog.exec() == QDialog::Accepted)
+        chosenPaper_ = target.pageLayout().pageSize();
 }
 
 int ReportPreview::pageCount() const {

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "reports/ReportDocument.h"
+#include "widgets/ReportPrinting.h"
 
 #include <QDialog>
 #include <QList>
 #include <QRectF>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QToolBar;
@@ -42,7 +46,13 @@ public:
     void setExportFormats(const QList<ReportExportFormat>& formats);
     // Replaces the file dialog that asks where to save an export.
     void setFileChooser(FileChooser chooser);
+    // Asks for the printer and the pages to print; false cancels. The job comes set to the
+    // whole report.
+    using PrintChooser = std::function<bool(QPrinter& printer, ReportPrinting::Job& job, QWidget* parent)>;
+    // Replaces the print dialog.
+    void setPrintChooser(PrintChooser chooser);
 
+    const ReportDocument& document() const { return document_; }
     int pageCount() const;
     int currentPage() const { return currentPage_; } // 0-based; -1 without pages
     void goToPage(int index);
@@ -60,6 +70,9 @@ public:
     void findPrevious();
 
     void exportPdf();
+    void print();
+    // The printer's paper: once chosen here, pages print scaled onto it.
+    void pageSetup();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +94,7 @@ private:
     void goToNext();
     void goToLast();
     void showNotYetAvailable(const QString& message);
+    QPrinter& printer();
 
     void applyZoom();
     double unitsToPixelsAt100() const;
@@ -97,6 +111,9 @@ private:
     ReportDocument document_;
     QString title_;
     FileChooser chooseFile_;
+    PrintChooser choosePrint_;
+    std::unique_ptr<QPrinter> printer_;
+    std::optional<QPageSize> chosenPaper_;
 
     QToolBar* toolBar_ = nullptr;
     QSpinBox* pageBox_ = nullptr;

@@ -36,6 +36,7 @@ int StartUpSequence::run() {
         QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
         return 1;
     }
+    mainWindow->setLanguage(dataLayerConnection_->settingsTable().current().Language);
     prompt_.setParent(mainWindow.get());
     mainWindow->show();
     return QApplication::exec();

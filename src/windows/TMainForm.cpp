@@ -2,6 +2,7 @@
 
 #include "domain/ScreenKeys.h"
 #include "lookups/Pickers.h"
+#include "settings/ProgramFolder.h"
 #include "widgets/ActionGuard.h"
 #include "widgets/LocalPageView.h"
 #include "windows/HelpWindow.h"
@@ -10,6 +11,7 @@
 #include "windows/TDescriptionPage.h"
 #include "windows/TEmployeePage.h"
 #include "windows/TEventPage.h"
+#include "windows/TInfoReportForms.h"
 #include "windows/TQuizPage.h"
 #include "windows/TRequestPage.h"
 #include "windows/TSearchPage.h"
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -82,6 +85,7 @@ void TMainForm::buildPanels() {
     auto* requestPage = new TRequestPage(module_, requests);
     requests->addTab(requestPage, requestPage->title());
     addSearchPage(requests, SearchStatements::Page::Requests, requestPage);
+    connectPrint(requestPage, ReportSources::Report::TrainingRequest);
     editingPages_.insert(int(TTrainingDataModule::Page::Requests), requestPage);
 
     QTabWidget* events =
@@ -90,23 +94,27 @@ void TMainForm::buildPanels() {
     events->addTab(eventPage, eventPage->title());
     addSearchPage(events, SearchStatements::Page::Events, eventPage);
     addSearchPage(events, SearchStatements::Page::Scores, eventPage);
+    connectPrint(eventPage, ReportSources::Report::TrainingEvent);
     editingPages_.insert(int(TTrainingDataModule::Page::Events), eventPage);
 
     QTabWidget* courses = addPanel(Panel::Courses, QStringLiteral("Courses"), QStringLiteral("Courses"));
     auto* coursePage = new TCoursePage(module_, courses);
     courses->addTab(coursePage, coursePage->title());
     addSearchPage(courses, SearchStatements::Page::Courses, coursePage);
+    connectPrint(coursePage, ReportSources::Report::Course);
     editingPages_.insert(int(TTrainingDataModule::Page::Courses), coursePage);
 
     QTabWidget* quiz = addPanel(Panel::Quiz, QStringLiteral("Quiz"), QStringLiteral("Quiz"));
     auto* quizPage = new TQuizPage(module_, quiz);
     quiz->addTab(quizPage, quizPage->title());
+    connectPrint(quizPage, ReportSources::Report::Quiz);
     editingPages_.insert(int(TTrainingDataModule::Page::Quiz), quizPage);
 
     QTabWidget* employee = addPanel(Panel::Employee, QStringLiteral("Employee"), QStringLiteral("Employee"));
     auto* employeePage = new TEmployeePage(module_, employee);
     employee->addTab(employeePage, employeePage->title());
     addSearchPage(employee, SearchStatements::Page::Employees, employeePage);
+    connectPrint(employeePage, ReportSources::Report::Employee);
     editingPages_.insert(int(TTrainingDataModule::Page::Employees), employeePage);
 
     QTabWidget* descriptions =
@@ -148,6 +156,19 @@ void TMainForm::connectPage(RecordPage* page) {
     page->connectPageButton(RecordPage::PageButton::Help,
                             [this] { HelpWindow::showTopic(HelpWindow::Overview, this); });
     page->connectPageButton(RecordPage::PageButton::About, [this] { TAboutBox::showModal(this); });
+}
+
+void TMainForm::connectPrint(RecordPage* page, ReportSources::Report report) {
+    page->connectPageButton(RecordPage::PageButton::Print, [this, report] { printReport(report); });
+}
+
+void TMainForm::printReport(ReportSources::Report report) {
+    ActionGuard::run(this, [&] {
+        const std::unique_ptr<TInfoReportHost> host =
+            makeInfoReportHost(report, module_, {language_, ProgramFolder::path()}, this);
+        host->setKeyFromCurrentRecord();
+        host->showButton()->click(); // the show operation; returns when the preview is closed
+    });
 }
 
 void TMainForm::followEditing(TTrainingDataModule::Page page, bool editing) {

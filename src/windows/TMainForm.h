@@ -3,6 +3,7 @@
 #include "domain/SearchStatements.h"
 #include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
+#include "windows/TInfoReportHost.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -34,6 +35,11 @@ public:
     RecordPage* recordPage(const QString& objectName) const;
     TUsersPage* usersPage() const;
 
+    // The language setting, which picks the printed reports' templates ("English" by default).
+    void setLanguage(const QString& language) { language_ = language; }
+    // The Print action of a record page: the report of the record on screen, in its preview.
+    void printReport(ReportSources::Report report);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +50,7 @@ private:
     QTabWidget* addPanel(Panel panel, const QString& name, const QString& caption);
     void addSearchPage(QTabWidget* area, SearchStatements::Page page, QWidget* recordPage);
     void connectPage(RecordPage* page);
+    void connectPrint(RecordPage* page, ReportSources::Report report);
     void followEditing(TTrainingDataModule::Page page, bool editing);
     void FormCreate();
     void FormShow();
@@ -57,5 +64,6 @@ private:
     QMap<int, QDockWidget*> docks_;
     QMap<int, QTabWidget*> pageAreas_;
     QMap<int, RecordPage*> editingPages_; // TTrainingDataModule::Page -> its record page
+    QString language_ = QStringLiteral("English");
     bool shown_ = false;
 };

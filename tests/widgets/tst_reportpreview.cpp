@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -291,21 +292,73 @@ private slots:
         QVERIFY(!exportAction->isVisible());
     }
 
-    void printAndEditComeLater_data() {
-        QTest::addColumn<QString>("action");
-        QTest::newRow("print") << "printAction";
-        QTest::newRow("edit") << "editAction";
-    }
-    void printAndEditComeLater() {
-        QFETCH(QString, action);
+    void editComesLater() {
         QString said;
         auto answer = whenModal<QMessageBox>([&](QMessageBox* box) {
             said = box->text();
             box->accept();
         });
-        child<QAction>(qPrintable(action))->trigger();
+        child<QAction>("editAction")->trigger();
         QVERIFY(answer->used());
         QVERIFY2(said.contains(QStringLiteral("later version")), qPrintable(said));
+    }
+
+    // Printed to a PDF printer and read back with pdfinfo: the pages chosen, in their order and
+    // each in its own orientation, copies collated or not.
+    void printsChosenPagesInTheirOwnOrientation_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QString>("orientations"); // P portrait, L landscape, per printed sheet
+        QTest::newRow("all") << 0 << -1 << 1 << true << "PPL";
+        QTest::newRow("last page") << 2 << 2 << 1 << true << "L";
+        QTest::newRow("two collated") << 1 << 2 << 2 << true << "PLPL";
+        QTest::newRow("two uncollated") << 1 << 2 << 2 << false << "PPLL";
+    }
+    void printsChosenPagesInTheirOwnOrientation() {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QString, orientations);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        preview->setPrintChooser([&](QPrinter& printer, ReportPrinting::Job& job, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            job.firstPage = first;
+            job.lastPage = last;
+            job.copies = copies;
+            job.collate = collate;
+            return true;
+        });
+        QTest::keySequence(preview.get(), QKeySequence::Print);
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("99"), pdf});
+        QVERIFY(info.waitForFinished(10000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QString printed;
+        const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
+        for (const QRegularExpressionMatch& m : size.globalMatch(out)) {
+            printed +=
+                m.captured(1).toDouble() < m.captured(2).toDouble() ? QLatin1Char('P') : QLatin1Char('L');
+            // A4 in points, whichever way round.
+            QVERIFY(qAbs(std::min(m.captured(1).toDouble(), m.captured(2).toDouble()) - 595.3) < 1.5);
+        }
+        QCOMPARE(printed, orientations);
+    }
+
+    void printCancelledPrintsNothing() {
+        bool asked = false;
+        preview->setPrintChooser([&](QPrinter&, ReportPrinting::Job&, QWidget*) {
+            asked = true;
+            return false;
+        });
+        child<QAction>("printAction")->trigger();
+        QVERIFY(asked);
     }
 
     void escapeCloses() {

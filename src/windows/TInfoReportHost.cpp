@@ -1,0 +1,79 @@
+#include "windows/TInfoReportHost.h"
+
+#include "domain/TTrainingDataModule.h"
+#include "engine/DataSet.h"
+#include "reports/InfoReport.h"
+#include "widgets/PromptFor.h"
+#include "widgets/ReportPreview.h"
+
+#include <QDate>
+#include <QPushButton>
+
+using ReportSources::Report;
+
+TInfoReportHost::TInfoReportHost(Report report, QString title, TTrainingDataModule* module, ReportPlace place,
+                                 QWidget* parent)
+    : QWidget(parent), report_(report), title_(std::move(title)), module_(module), place_(std::move(place)),
+      showButton_(new QPushButton(tr("Show"), this)) {
+    setObjectName(ReportSources::definition(report).hostClass);
+    setWindowTitle(title_);
+    showButton_->setObjectName(QStringLiteral("ShowButton"));
+    setAttribute(Qt::WA_DontShowOnScreen); // a holder of the report, never a window of its own
+}
+
+TInfoReportHost::KeySource TInfoReportHost::keySource(Report report, const TTrainingDataModule* module) {
+    switch (report) {
+    case Report::Employee:
+        return {module->EmployeeTable, QStringLiteral("EmployeeNo")};
+    case Report::TrainingEvent:
+        return {module->EventTable, QStringLiteral("EventNo")};
+    case Report::Course:
+        return {module->CourseTable, QStringLiteral("CourseCode")};
+    case Report::Quiz:
+        return {module->QuizTable, QStringLiteral("QuizID")};
+    case Report::TrainingRequest:
+        return {module->RequestTable, QStringLiteral("RequestID")};
+    }
+    Q_UNREACHABLE();
+}
+
+void TInfoReportHost::setKeyFromCurrentRecord() {
+    const KeySource source = keySource(report_, module_);
+    const bool numeric = ReportSources::definition(report_).keyType == ReportSources::KeyType::Integer;
+    const QVariant value = source.table->value(source.column);
+    if (numeric)
+        key_ = value.isNull() ? 0 : value.toLongLong();
+    else
+        key_ = value.toString();
+}
+
+void TInfoReportHost::showReport() {
+    InfoReport report(report_, module_->database(), module_->dialect());
+    report.setKey(key_);
+    const LoadedTemplate loaded = report.loadTemplate(place_.language, place_.programFolder);
+    const ReportData data = report.readData(); // a refused query ends the print here
+    QStringList issues;
+    for (const TemplateIssue& issue : loaded.issues)
+        issues << issue.text();
+    QStringList layoutIssues;
+    const ReportDocument document = InfoReport::layout(loaded, data, QDate::currentDate(), &layoutIssues);
+    issues << layoutIssues;
+    if (!issues.isEmpty())
+        tellTemplateIssues(loaded.file, issues);
+
+    ReportPreview preview(document, title_, parentWidget());
+    if (ReportSources::definition(report_).exports)
+        preview.setExportFormats({ReportExportFormat::Pdf});
+    preview.exec();
+}
+
+void TInfoReportHost::tellTemplateIssues(const QString& file, const QStringList& issues) const {
+    constexpr int shown = 10;
+    QStringList lines = issues.mid(0, shown);
+    if (issues.size() > shown)
+        lines << tr("... and %n more.", nullptr, int(issues.size() - shown));
+    const QString source = file.isEmpty() ? tr("The report's built-in layout") : file;
+    promptFor(keySource(report_, module_).table)
+        .warning(tr("%1 has faults; the report shows what it can.\n\n%2")
+                     .arg(source, lines.join(QLatin1Char('\n'))));
+}
