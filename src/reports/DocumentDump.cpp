@@ -98,6 +98,11 @@ QString text(const ReportDocument& document) {
     for (const FontSubstitution& substitution : document.fontSubstitutions())
         lines
             << QStringLiteral("font %1 -> %2").arg(quoted(substitution.requested), quoted(substitution.used));
+    for (const OutlineEntry& entry : document.outline())
+        lines << QStringLiteral("outline %1 page %2 top %3")
+                     .arg(quoted(entry.text))
+                     .arg(entry.page + 1)
+                     .arg(entry.top);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -14,6 +14,7 @@
 //   1 rect 1000,1000 15000x600 frame LTRB 26 #000000 fill #ffff00
 //   1 picture 1000,2000 3000x4000 #0
 //   font "Tahoma" -> "DejaVu Sans"
+//   outline "Ann Smith" page 1 top 2000
 namespace DocumentDump {
 
 QString text(const ReportDocument& document);

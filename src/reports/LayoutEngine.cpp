@@ -2,6 +2,7 @@
 
 #include "reports/BandItems.h"
 #include "reports/BandTree.h"
+#include "reports/OutlineTitles.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,7 +16,7 @@ class Pagination {
 public:
     Pagination(const ReportData& data, const LayoutOptions& options, QStringList& issues)
         : m_data(data), m_options(options), m_issues(issues),
-          m_items(data, options.today, m_document, issues) {}
+          m_items(data, options.today, m_document, issues), m_outlineTitles(data, options.today) {}
 
     void layOut(const ReportTemplate& report) {
         for (const TemplatePage& page : report.pages)
@@ -85,10 +86,18 @@ private:
             RowScope scope = rows;
             scope.insert(set->userName().toLower(), row);
             place(*group.band, scope);
+            if (!master)
+                addToOutline(*group.band, *set, row, scope);
             for (size_t i = 0; i < group.details.size(); ++i)
                 if (!detailRows[i].empty())
                     printRows(group.details[i], set, row, scope);
         }
+    }
+
+    // A master row's band was just placed: the outline points at where it starts.
+    void addToOutline(const TemplateBand& band, const ReportDataSet& set, int row, const RowScope& rows) {
+        m_document.addOutlineEntry(
+            {m_outlineTitles.of(band, set, row, rows), int(m_pages.size()) - 1, m_top - band.height});
     }
 
     static std::vector<int> everyRow(const ReportDataSet& set) {
@@ -168,6 +177,7 @@ private:
     QStringList& m_issues;
     ReportDocumentBuilder m_document;
     BandItems m_items;
+    OutlineTitles m_outlineTitles;
     std::vector<PageDraft> m_pages;
     const TemplatePage* m_page = nullptr;
     const BandTree* m_tree = nullptr;

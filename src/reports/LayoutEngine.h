@@ -16,7 +16,8 @@ struct LayoutOptions {
 // Lays a report out once: the template's bands filled from the data's rows and stacked into
 // pages of positioned items. Bands never grow; one that does not fit on the rest of a page
 // starts the next, which gets the page header again. Page numbers and page counts are filled in
-// once every page exists, in boxes already placed. Needs no window and may run in a worker.
+// once every page exists, in boxes already placed. The document's outline lists each master row
+// where its band starts. Needs no window and may run in a worker.
 class LayoutEngine {
 public:
     ReportDocument layout(const ReportTemplate& report, const ReportData& data,

@@ -34,8 +34,20 @@ QImage ReportDocument::picture(int pictureId) const {
     return m_data->pictures[pictureId];
 }
 
+int ReportDocument::pictureCount() const {
+    return static_cast<int>(m_data->pictures.size());
+}
+
 const std::vector<FontSubstitution>& ReportDocument::fontSubstitutions() const {
     return m_data->fontSubstitutions;
+}
+
+const std::vector<OutlineEntry>& ReportDocument::outline() const {
+    return m_data->outline;
+}
+
+bool operator==(const ReportDocument& a, const ReportDocument& b) {
+    return a.m_data == b.m_data || *a.m_data == *b.m_data;
 }
 
 void ReportDocumentBuilder::startPage(QSize paperSize, QPageLayout::Orientation orientation) {
@@ -59,6 +71,10 @@ void ReportDocumentBuilder::noteFontSubstitution(const FontSubstitution& substit
     auto& known = m_data.fontSubstitutions;
     if (std::find(known.begin(), known.end(), substitution) == known.end())
         known.push_back(substitution);
+}
+
+void ReportDocumentBuilder::addOutlineEntry(OutlineEntry entry) {
+    m_data.outline.push_back(std::move(entry));
 }
 
 ReportDocument ReportDocumentBuilder::build() {

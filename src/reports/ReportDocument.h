@@ -47,6 +47,7 @@ struct TextItem {
     std::vector<TextLine> lines;
     // Some of the text did not fit the box and was left out (it is not on the page at all).
     bool clipped = false;
+    friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
 struct RuleItem {
@@ -54,6 +55,7 @@ struct RuleItem {
     QPoint to;
     int width = 0; // 0: the thinnest line the device draws
     QColor color = Qt::black;
+    friend bool operator==(const RuleItem&, const RuleItem&) = default;
 };
 
 struct RectItem {
@@ -62,12 +64,14 @@ struct RectItem {
     int frameWidth = 0;
     QColor frameColor = Qt::black;
     QColor fill; // invalid: not filled
+    friend bool operator==(const RectItem&, const RectItem&) = default;
 };
 
 // A picture, drawn to fill its box. The image itself is held once by the document.
 struct PictureItem {
     int pictureId = -1;
     QRect box;
+    friend bool operator==(const PictureItem&, const PictureItem&) = default;
 };
 
 using PageItem = std::variant<TextItem, RuleItem, RectItem, PictureItem>;
@@ -80,6 +84,7 @@ struct ReportPage {
 
     // The page as it is read: paperSize, turned for a landscape page.
     QSize extent() const;
+    friend bool operator==(const ReportPage&, const ReportPage&) = default;
 };
 
 // A font the layout asked for and the family it was drawn with instead.
@@ -87,6 +92,16 @@ struct FontSubstitution {
     QString requested;
     QString used;
     friend bool operator==(const FontSubstitution&, const FontSubstitution&) = default;
+};
+
+// A printed master-data row, for navigating the report: what the row is called (the first field
+// its band prints, or its dataset and row number), the page it is on (0-based, as page() counts)
+// and where its band starts on that page.
+struct OutlineEntry {
+    QString text;
+    int page = 0;
+    int top = 0;
+    friend bool operator==(const OutlineEntry&, const OutlineEntry&) = default;
 };
 
 class ReportDocumentBuilder;
@@ -100,7 +115,13 @@ public:
     const ReportPage& page(int index) const;
     // The decoded picture a PictureItem refers to; a null image for an unknown id.
     QImage picture(int pictureId) const;
+    int pictureCount() const;
     const std::vector<FontSubstitution>& fontSubstitutions() const;
+    // One entry per printed master-data row, in print order.
+    const std::vector<OutlineEntry>& outline() const;
+
+    // The same pages, pictures (pixel for pixel), font substitutions and outline.
+    friend bool operator==(const ReportDocument& a, const ReportDocument& b);
 
 private:
     friend class ReportDocumentBuilder;
@@ -108,6 +129,8 @@ private:
         std::vector<ReportPage> pages;
         std::vector<QImage> pictures;
         std::vector<FontSubstitution> fontSubstitutions;
+        std::vector<OutlineEntry> outline;
+        bool operator==(const Data&) const = default;
     };
     explicit ReportDocument(std::shared_ptr<const Data> data);
     std::shared_ptr<const Data> m_data;
@@ -123,6 +146,8 @@ public:
     int addPicture(const QImage& picture);
     // Recorded once however often it is noted.
     void noteFontSubstitution(const FontSubstitution& substitution);
+    // Entries are kept in the order they are added.
+    void addOutlineEntry(OutlineEntry entry);
 
     ReportDocument build();
 

@@ -9,6 +9,8 @@
 
 using Kind = ResultStore::Kind;
 
+Q_DECLARE_METATYPE(ReportTemplate)
+
 namespace {
 
 constexpr int printableHeight = 29700 - 2 * 1000; // A4 portrait inside the default margins
@@ -82,6 +84,14 @@ QList<QStringList> textsByPage(const ReportDocument& document) {
     for (int i = 0; i < document.pageCount(); ++i)
         pages << textsOn(document.page(i));
     return pages;
+}
+
+// Each outline entry as "text on page at top".
+QStringList outlineOf(const ReportDocument& document) {
+    QStringList entries;
+    for (const OutlineEntry& entry : document.outline())
+        entries << QStringLiteral("%1 on %2 at %3").arg(entry.text).arg(entry.page).arg(entry.top);
+    return entries;
 }
 
 QByteArray png(QColor color) {
@@ -245,6 +255,77 @@ private slots:
             ids.push_back(std::get<PictureItem>(item).pictureId);
         QCOMPARE(ids, (std::vector<int>{0, 0, 1}));
         QCOMPARE(document.picture(1).pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    // The outline names each printed master row and points at the top of its band. Pages are
+    // counted from 0; Title 2000 and Head 1000 put the first row at 1000 + 3000 on the first page.
+    void outlineListsEveryMasterRowWhereItStarts_data() {
+        QTest::addColumn<ReportTemplate>("layout");
+        QTest::addColumn<QStringList>("outline");
+
+        // Bob has no courses but prints; Cy does not fit under Bob and starts the second page
+        // below its page header. Courses, as details, are not in the outline.
+        TemplateBand master = band(BandKind::MasterData, 5000, employee, "_Employees");
+        master.printIfDetailEmpty = true;
+        const TemplateBand title = band(BandKind::ReportTitle, 2000, "Title");
+        const TemplateBand head = band(BandKind::PageHeader, 1000, "Head");
+        const TemplateBand courses = band(BandKind::DetailData, 5000, course, "_Courses");
+        QTest::newRow("master and detail over two pages")
+            << report({page({title, head, master, courses})})
+            << QStringList{"Ann on 0 at 4000",  "Bob on 0 at 19000", "Cy on 1 at 2000",
+                           "Dee on 1 at 12000", "Eve on 1 at 17000", "Fay on 1 at 22000"};
+
+        TemplateBand leftOut = master;
+        leftOut.printIfDetailEmpty = false;
+        QTest::newRow("rows left out for want of details are not listed")
+            << report({page({title, head, leftOut, courses})})
+            << QStringList{"Ann on 0 at 4000", "Cy on 0 at 19000"};
+
+        TemplateBand perPage = band(BandKind::MasterData, 1000, employee, "_Employees");
+        perPage.newPagePerRow = true;
+        QTest::newRow("new page per row")
+            << report({page({title, perPage})})
+            << QStringList{"Ann on 0 at 3000", "Bob on 1 at 1000", "Cy on 2 at 1000",
+                           "Dee on 3 at 1000", "Eve on 4 at 1000", "Fay on 5 at 1000"};
+
+        // Literal text and a field that prints nothing are passed over; the text is trimmed and
+        // cut at its first line.
+        TemplateBand named = band(BandKind::MasterData, 1000, "Employee", "_Employees");
+        named.objects.push_back(memo(QStringLiteral("[_Employees.\"Nickname\"]")));
+        named.objects.push_back(
+            memo(QStringLiteral("  [_Employees.\"Name\"] (#[_Employees.\"EmpNo\"]) \nnext")));
+        named.objects.push_back(memo(QStringLiteral("[PAGE#] [_Employees.\"Name\"]")));
+        QTest::newRow("first memo printing a field")
+            << report({page({named})})
+            << QStringList{"Ann (#1) on 0 at 1000", "Bob (#2) on 0 at 2000", "Cy (#3) on 0 at 3000",
+                           "Dee (#4) on 0 at 4000", "Eve (#5) on 0 at 5000", "Fay (#6) on 0 at 6000"};
+
+        TemplateBand unnamed = band(BandKind::MasterData, 1000, "Employee [PAGE#]", "_Employees");
+        unnamed.objects.push_back(memo(QStringLiteral("[_Nobody.\"Name\"]")));
+        QTest::newRow("no memo printing a field")
+            << report({page({unnamed})})
+            << QStringList{"_Employees 1 on 0 at 1000", "_Employees 2 on 0 at 2000",
+                           "_Employees 3 on 0 at 3000", "_Employees 4 on 0 at 4000",
+                           "_Employees 5 on 0 at 5000", "_Employees 6 on 0 at 6000"};
+
+        // The second page template lists the employees again, each row with its own entry; its
+        // landscape pages hold four rows.
+        TemplateBand small = band(BandKind::MasterData, 4000, employee, "_Employees");
+        TemplatePage second = page({small});
+        second.orientation = Qt::Horizontal;
+        QTest::newRow("a master printed again by a second page template")
+            << report({page({title, small}), second})
+            << QStringList{"Ann on 0 at 3000",  "Bob on 0 at 7000",  "Cy on 0 at 11000", "Dee on 0 at 15000",
+                           "Eve on 0 at 19000", "Fay on 0 at 23000", "Ann on 1 at 1000", "Bob on 1 at 5000",
+                           "Cy on 1 at 9000",   "Dee on 1 at 13000", "Eve on 2 at 1000", "Fay on 2 at 5000"};
+
+        QTest::newRow("no master rows")
+            << report({page({title, head, band(BandKind::Summary, 1000, "End")})}) << QStringList{};
+    }
+    void outlineListsEveryMasterRowWhereItStarts() {
+        QFETCH(ReportTemplate, layout);
+        QFETCH(QStringList, outline);
+        QCOMPARE(outlineOf(LayoutEngine().layout(layout, people(6))), outline);
     }
 
     void cancelledLayoutGivesNoPages() {

@@ -172,6 +172,8 @@ private slots:
         QImage image(4, 4, QImage::Format_RGB32);
         builder.add(PictureItem{builder.addPicture(image), {1000, 2000, 3000, 4000}});
         builder.noteFontSubstitution({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
+        builder.addOutlineEntry({QStringLiteral("Ann \"A\" Smith"), 0, 1200});
+        builder.addOutlineEntry({QStringLiteral("Bob"), 1, 1000});
 
         QCOMPARE(
             DocumentDump::text(builder.build()),
@@ -183,7 +185,9 @@ private slots:
                 "2 rect 1000,1000 3000x600 frame LB 26 #000000 fill #ffff00\n"
                 "2 rect 0,0 10x10 frame none fill #ff0000\n"
                 "2 picture 1000,2000 3000x4000 #0\n"
-                "font \"Tahoma\" -> \"DejaVu Sans Condensed\"\n"));
+                "font \"Tahoma\" -> \"DejaVu Sans Condensed\"\n"
+                "outline \"Ann \\\"A\\\" Smith\" page 1 top 1200\n"
+                "outline \"Bob\" page 2 top 1000\n"));
     }
 
     void lintFindsTemplateFaultsWithTheirPlace() {
