@@ -1,23 +1,27 @@
 #include "widgets/ReportPreview.h"
 
 #include "reports/PdfExport.h"
+#include "reports/PreparedReportFile.h"
 #include "widgets/ReportPageView.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,9 +43,17 @@ QString fileNameFor(const QString& title) {
     return name.isEmpty() ? QStringLiteral("report") : name;
 }
 
-QString askForFile(QWidget* parent, const QString& suggestedPath) {
-    return QFileDialog::getSaveFileName(parent, ReportPreview::tr("Export to PDF"), suggestedPath,
-                                        ReportPreview::tr("PDF files (*.pdf)"));
+QString askForFile(QWidget* parent, const ReportPreview::FileQuestion& question) {
+    return question.opening ? QFileDialog::getOpenFileName(parent, question.caption, question.suggestedPath,
+                                                           question.filter)
+                            : QFileDialog::getSaveFileName(parent, question.caption, question.suggestedPath,
+                                                           question.filter);
+}
+
+QString withSuffix(QString fileName, const QString& suffix) {
+    if (!fileName.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        fileName += QLatin1Char('.') + suffix;
+    return fileName;
 }
 
 } // namespace
@@ -64,11 +76,17 @@ ReportPreview::ReportPreview(ReportDocument document, const QString& title, QWid
     buildToolBar();
     layout->addWidget(toolBar_);
     layout->addWidget(buildFindBar());
-    layout->addWidget(buildPages(), 1);
+    auto* split = new QSplitter(this);
+    split->setObjectName(QStringLiteral("previewSplitter"));
+    split->addWidget(buildOutline());
+    split->addWidget(buildPages());
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 1000});
+    layout->addWidget(split, 1);
 
-    currentPage_ = pageCount() > 0 ? 0 : -1;
+    fillPages();
+    fillOutline();
     setZoom(100);
-    updateNavigation();
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -92,12 +110,10 @@ void ReportPreview::buildToolBar() {
         addToolAction("previousPageAction", tr("Previous"), {Qt::Key_PageUp}, &ReportPreview::goToPrevious);
     pageBox_ = new QSpinBox(toolBar_);
     pageBox_->setObjectName(QStringLiteral("pageBox"));
-    pageBox_->setRange(1, std::max(1, pageCount()));
     pageBox_->setKeyboardTracking(false);
-    pageBox_->setEnabled(pageCount() > 0);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int number) { goToPage(number - 1); });
     toolBar_->addWidget(pageBox_);
-    pageCountLabel_ = new QLabel(tr(" / %1 ").arg(pageCount()), toolBar_);
+    pageCountLabel_ = new QLabel(toolBar_);
     pageCountLabel_->setObjectName(QStringLiteral("pageCountLabel"));
     toolBar_->addWidget(pageCountLabel_);
     nextAction_ = addToolAction("nextPageAction", tr("Next"), {Qt::Key_PageDown}, &ReportPreview::goToNext);
@@ -120,6 +136,12 @@ void ReportPreview::buildToolBar() {
     toolBar_->addSeparator();
 
     addToolAction("findAction", tr("Find"), {QKeySequence::Find}, &ReportPreview::showFindBar);
+    outlineAction_ = addToolAction("outlineAction", tr("Outline"), {},
+                                   [this](bool shown) { outlineList_->setVisible(shown); });
+    outlineAction_->setCheckable(true);
+    toolBar_->addSeparator();
+    addToolAction("openAction", tr("Open"), {QKeySequence::Open}, &ReportPreview::openPrepared);
+    addToolAction("saveAction", tr("Save"), {QKeySequence::Save}, &ReportPreview::savePrepared);
     exportPdfAction_ = addToolAction("exportPdfAction", tr("Export to PDF"), {}, &ReportPreview::exportPdf);
     exportPdfAction_->setVisible(false);
     addToolAction("printAction", tr("Print"), {QKeySequence::Print}, &ReportPreview::print);
@@ -167,30 +189,87 @@ QWidget* ReportPreview::buildPages() {
     scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scrollArea_->viewport()->installEventFilter(this);
 
+    connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreview::followScroll);
+    return scrollArea_;
+}
+
+QWidget* ReportPreview::buildOutline() {
+    outlineList_ = new QListWidget(this);
+    outlineList_->setObjectName(QStringLiteral("outlineList"));
+    connect(outlineList_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { goToOutlineEntry(outlineList_->row(item)); });
+    connect(outlineList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { goToOutlineEntry(outlineList_->row(item)); });
+    return outlineList_;
+}
+
+// The sheets of the current document, one under the other; a label when it has none.
+void ReportPreview::fillPages() {
+    pages_.clear();
+    matches_.clear();
+    currentMatch_ = -1;
+    searchedText_.clear();
+    findStatus_->clear();
     if (pageCount() == 0) {
         auto* none = new QLabel(tr("No pages"));
         none->setObjectName(QStringLiteral("noPagesLabel"));
         none->setAlignment(Qt::AlignCenter);
         scrollArea_->setWidgetResizable(true);
+        delete scrollArea_->takeWidget();
         scrollArea_->setWidget(none);
-        return scrollArea_;
+    } else {
+        auto* sheets = new QWidget;
+        sheets->setObjectName(QStringLiteral("pageColumn"));
+        auto* column = new QVBoxLayout(sheets);
+        column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+        column->setSpacing(pageMargin);
+        column->setSizeConstraint(QLayout::SetFixedSize);
+        for (int i = 0; i < pageCount(); ++i) {
+            auto* page = new ReportPageView(document_, i, sheets);
+            page->setObjectName(QStringLiteral("page%1").arg(i + 1));
+            column->addWidget(page, 0, Qt::AlignHCenter);
+            pages_.push_back(page);
+        }
+        scrollArea_->setWidgetResizable(false);
+        delete scrollArea_->takeWidget();
+        scrollArea_->setWidget(sheets);
     }
+    currentPage_ = pageCount() > 0 ? 0 : -1;
+    pageBox_->setRange(1, std::max(1, pageCount()));
+    pageBox_->setEnabled(pageCount() > 0);
+    pageCountLabel_->setText(tr(" / %1 ").arg(pageCount()));
+    updateNavigation();
+}
 
-    auto* sheets = new QWidget;
-    sheets->setObjectName(QStringLiteral("pageColumn"));
-    auto* column = new QVBoxLayout(sheets);
-    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
-    column->setSpacing(pageMargin);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    for (int i = 0; i < pageCount(); ++i) {
-        auto* page = new ReportPageView(document_, i, sheets);
-        page->setObjectName(QStringLiteral("page%1").arg(i + 1));
-        column->addWidget(page, 0, Qt::AlignHCenter);
-        pages_.push_back(page);
-    }
-    scrollArea_->setWidget(sheets);
-    connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreview::followScroll);
-    return scrollArea_;
+// One line per master row printed; shown beside the pages when there is more than one.
+void ReportPreview::fillOutline() {
+    outlineList_->clear();
+    for (const OutlineEntry& entry : document_.outline())
+        outlineList_->addItem(entry.text);
+    const bool worthShowing = document_.outline().size() > 1;
+    outlineAction_->setEnabled(!document_.outline().empty());
+    outlineAction_->setChecked(worthShowing);
+    outlineList_->setVisible(worthShowing);
+}
+
+void ReportPreview::goToOutlineEntry(int index) {
+    if (index < 0 || index >= int(document_.outline().size()) || pages_.empty())
+        return;
+    const OutlineEntry& entry = document_.outline()[index];
+    goToPage(entry.page);
+    ReportPageView* page = pages_[currentPage_];
+    const int rowTop = page->y() + qRound(entry.top * double(page->height()) / page->extent().height());
+    navigating_ = true;
+    scrollArea_->verticalScrollBar()->setValue(rowTop - pageMargin / 2);
+    navigating_ = false;
+}
+
+void ReportPreview::setDocument(ReportDocument document) {
+    document_ = std::move(document);
+    fillPages();
+    fillOutline();
+    applyZoom();
+    goToPage(0);
 }
 
 void ReportPreview::setExportFormats(const QList<ReportExportFormat>& formats) {
@@ -473,14 +552,46 @@ void ReportPreview::markMatches() {
     }
 }
 
-void ReportPreview::exportPdf() {
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(fileNameFor(title_) + QStringLiteral(".pdf"));
-    QString fileName = chooseFile_(this, suggested);
-    if (fileName.isEmpty())
+QString ReportPreview::suggestedPath(const QString& suffix) const {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(fileNameFor(title_) + QLatin1Char('.') + suffix);
+}
+
+void ReportPreview::savePrepared() {
+    const QString suffix = QString(PreparedReportFile::fileSuffix);
+    const QString chosen = chooseFile_(this, {false, tr("Save the report"), suggestedPath(suffix),
+                                              tr("Prepared reports (*.%1)").arg(suffix)});
+    if (chosen.isEmpty())
         return;
-    if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        fileName += QStringLiteral(".pdf");
+    QString error;
+    if (!PreparedReportFile::save(document_, withSuffix(chosen, suffix), &error))
+        QMessageBox::warning(this, windowTitle(), tr("The report could not be saved.\n%1").arg(error));
+}
+
+void ReportPreview::openPrepared() {
+    const QString suffix = QString(PreparedReportFile::fileSuffix);
+    const QString chosen =
+        chooseFile_(this, {true, tr("Open a saved report"), QFileInfo(suggestedPath(suffix)).path(),
+                           tr("Prepared reports (*.%1)").arg(suffix)});
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    std::optional<ReportDocument> opened = PreparedReportFile::open(chosen, &error);
+    if (!opened) {
+        QMessageBox::warning(this, windowTitle(), error);
+        return;
+    }
+    setWindowTitle(QFileInfo(chosen).completeBaseName());
+    setDocument(std::move(*opened));
+}
+
+void ReportPreview::exportPdf() {
+    const QString suffix = QStringLiteral("pdf");
+    const QString chosen =
+        chooseFile_(this, {false, tr("Export to PDF"), suggestedPath(suffix), tr("PDF files (*.pdf)")});
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = withSuffix(chosen, suffix);
     QString error;
     if (!PdfExport::write(document_, fileName, &error))
         QMessageBox::warning(this, windowTitle(), tr("The report could not be saved.\n%1").arg(error));

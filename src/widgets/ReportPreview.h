@@ -31,8 +31,15 @@ class ReportPreview : public QDialog {
     Q_OBJECT
 
 public:
-    // Asks where to save; an empty answer cancels. Gets the suggested path.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& suggestedPath)>;
+    // What a file dialog of the preview asks: a file to write (or to read, when `opening`).
+    struct FileQuestion {
+        bool opening = false;
+        QString caption;
+        QString suggestedPath;
+        QString filter; // "PDF files (*.pdf)"
+    };
+    // Answers a file question; an empty answer cancels.
+    using FileChooser = std::function<QString(QWidget* parent, const FileQuestion& question)>;
 
     // A zoom in per cent, or one that follows the window.
     static constexpr int fitWidth = -1;
@@ -44,7 +51,7 @@ public:
 
     // Export is offered only for the formats given here; none by default.
     void setExportFormats(const QList<ReportExportFormat>& formats);
-    // Replaces the file dialog that asks where to save an export.
+    // Replaces the file dialogs of export, save and open.
     void setFileChooser(FileChooser chooser);
     // Asks for the printer and the pages to print; false cancels. The job comes set to the
     // whole report.
@@ -53,6 +60,8 @@ public:
     void setPrintChooser(PrintChooser chooser);
 
     const ReportDocument& document() const { return document_; }
+    // Shows another report in place of this one, from its first page.
+    void setDocument(ReportDocument document);
     int pageCount() const;
     int currentPage() const { return currentPage_; } // 0-based; -1 without pages
     void goToPage(int index);
@@ -70,6 +79,9 @@ public:
     void findPrevious();
 
     void exportPdf();
+    // Our own file of the finished pages, to be opened again later as they are.
+    void savePrepared();
+    void openPrepared();
     void print();
     // The printer's paper: once chosen here, pages print scaled onto it.
     void pageSetup();
@@ -86,6 +98,11 @@ private:
     void buildToolBar();
     QWidget* buildFindBar();
     QWidget* buildPages();
+    QWidget* buildOutline();
+    void fillPages();
+    void fillOutline();
+    void goToOutlineEntry(int index);
+    QString suggestedPath(const QString& suffix) const;
     template <typename Slot>
     QAction* addToolAction(const char* objectName, const QString& text, const QList<QKeySequence>& keys,
                            Slot slot);
@@ -124,6 +141,8 @@ private:
     QAction* nextAction_ = nullptr;
     QAction* lastAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
+    QAction* outlineAction_ = nullptr;
+    class QListWidget* outlineList_ = nullptr;
     QWidget* findBar_ = nullptr;
     QLineEdit* findEdit_ = nullptr;
     QLabel* findStatus_ = nullptr;

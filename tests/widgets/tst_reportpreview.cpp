@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -268,8 +269,8 @@ private slots:
         QVERIFY(dir.isValid());
         QString suggested;
         preview->setExportFormats({ReportExportFormat::Pdf});
-        preview->setFileChooser([&](QWidget*, const QString& path) {
-            suggested = path;
+        preview->setFileChooser([&](QWidget*, const ReportPreview::FileQuestion& question) {
+            suggested = question.suggestedPath;
             return dir.filePath(QStringLiteral("plan"));
         });
         QAction* exportAction = child<QAction>("exportPdfAction");
@@ -290,6 +291,75 @@ private slots:
         QVERIFY(!child<QToolBar>("previewToolBar")->widgetForAction(exportAction)->isVisible());
         preview->setExportFormats({});
         QVERIFY(!exportAction->isVisible());
+    }
+
+    void outlineListsMasterRowsAndGoesToThem() {
+        ReportDocumentBuilder builder;
+        for (int i = 0; i < 3; ++i) {
+            builder.startPage(a4, QPageLayout::Portrait);
+            builder.add(textAt(2000, 3000, QStringLiteral("Employee %1").arg(i + 1)));
+            builder.addOutlineEntry({QStringLiteral("Employee %1").arg(i + 1), i, 2500});
+        }
+        open(builder.build());
+        auto* outline = child<QListWidget>("outlineList");
+        QVERIFY(outline->isVisible());
+        QCOMPARE(outline->count(), 3);
+        QCOMPARE(outline->item(2)->text(), QStringLiteral("Employee 3"));
+        outline->setCurrentRow(2);
+        QTest::keyClick(outline, Qt::Key_Return);
+        QCOMPARE(preview->currentPage(), 2);
+        QVERIFY(pageTopInView(2) <= 0);
+
+        child<QAction>("outlineAction")->trigger();
+        QVERIFY(!outline->isVisible());
+    }
+
+    void outlineHiddenWithoutMasterRows() {
+        QVERIFY(!child<QListWidget>("outlineList")->isVisible());
+        QVERIFY(!child<QAction>("outlineAction")->isEnabled());
+    }
+
+    // Saved, then opened in a preview of another report: the same pages come back.
+    void savesAndOpensPreparedReports() {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("plan.skr"));
+        preview->setFileChooser([&](QWidget*, const ReportPreview::FileQuestion& question) {
+            return question.opening ? saved : dir.filePath(QStringLiteral("plan"));
+        });
+        QTest::keySequence(preview.get(), QKeySequence::Save);
+        QVERIFY(QFileInfo::exists(saved));
+        const ReportDocument original = preview->document();
+
+        open(ReportDocument());
+        preview->setFileChooser([&](QWidget*, const ReportPreview::FileQuestion& question) {
+            return question.opening ? saved : QString();
+        });
+        QTest::keySequence(preview.get(), QKeySequence::Open);
+        QCOMPARE(preview->pageCount(), 3);
+        QVERIFY(preview->document() == original);
+        QCOMPARE(child<QLabel>("pageCountLabel")->text().trimmed(), QStringLiteral("/ 3"));
+        preview->find(QStringLiteral("forklift"));
+        QCOMPARE(child<QLabel>("findStatus")->text(), QStringLiteral("1 of 1"));
+        QCOMPARE(preview->currentPage(), 2);
+    }
+
+    void openingADamagedFileKeepsTheReport() {
+        QTemporaryDir dir;
+        const QString damaged = dir.filePath(QStringLiteral("damaged.skr"));
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a report");
+        file.close();
+        preview->setFileChooser([&](QWidget*, const ReportPreview::FileQuestion&) { return damaged; });
+        QString said;
+        auto answer = whenModal<QMessageBox>([&](QMessageBox* box) {
+            said = box->text();
+            box->accept();
+        });
+        child<QAction>("openAction")->trigger();
+        QVERIFY(answer->used());
+        QVERIFY2(said.contains(QStringLiteral("damaged.skr")), qPrintable(said));
+        QCOMPARE(preview->pageCount(), 3);
     }
 
     void editComesLater() {
