@@ -1,12 +1,17 @@
-// Renders a report template with data from a JSON fixture to PDF or to a text dump of its
-// pages, and lints templates: what reading them finds and, with data, what laying them out
-// cuts short or draws in another font. Needs no display.
+// Renders a report template with data from a JSON fixture, or one of the program's reports with
+// data read from its database for a key, to PDF or to a text dump of its pages, and lints
+// templates: what reading them finds and, with data, what laying them out cuts short or draws in
+// another font. Needs no display.
+#include "CommandLine.h"
+#include "engine/DatabaseError.h"
 #include "reports/DocumentDump.h"
+#include "reports/InfoReport.h"
 #include "reports/LayoutEngine.h"
 #include "reports/PdfExport.h"
 #include "reports/ReportFixture.h"
 #include "reports/TemplateLint.h"
 #include "reports/TemplateXml.h"
+#include "settings/TrainingDatabase.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -53,22 +58,37 @@ int lint(const QString& templatePath, const ReportData* data) {
     return findings.isEmpty() ? exitClean : exitFindings;
 }
 
-int render(const QString& templatePath, const ReportData& data, const QString& out, bool dump) {
+LoadedTemplate templateFile(const QString& path) {
+    TemplateXml::ReadResult read = TemplateXml::read(path);
+    return {std::move(read.layout), path, std::move(read.issues)};
+}
+
+// One of the program's reports: its name as the command line gives it ("employee").
+std::optional<ReportSources::Report> reportNamed(const QString& name) {
+    static const QStringList names{QStringLiteral("employee"), QStringLiteral("event"), QStringLiteral("course"),
+                                   QStringLiteral("quiz"), QStringLiteral("request")};
+    const qsizetype index = names.indexOf(name.toLower());
+    if (index < 0)
+        return std::nullopt;
+    return ReportSources::reports().at(index);
+}
+
+int render(const LoadedTemplate& loaded, const ReportData& data, const QString& out, bool dump) {
     const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (!dump && !pdf && !out.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
         return fail(QStringLiteral("--out takes a .pdf or a .txt file: %1").arg(out), exitUsage);
 
-    const TemplateXml::ReadResult read = TemplateXml::read(templatePath);
     QStringList warnings;
-    for (const TemplateIssue& issue : read.issues)
+    for (const TemplateIssue& issue : loaded.issues)
         warnings << issue.text();
-    if (read.layout.pages.empty()) {
+    const QString source = loaded.file.isEmpty() ? QStringLiteral("the built-in layout") : loaded.file;
+    if (loaded.layout.pages.empty()) {
         printLines(stderr, warnings);
-        return fail(QStringLiteral("%1: the template has no page to print").arg(templatePath), exitFindings);
+        return fail(QStringLiteral("%1: the template has no page to print").arg(source), exitFindings);
     }
-    LayoutEngine engine;
-    const ReportDocument document = engine.layout(read.layout, data, {QDate::currentDate()});
-    warnings << engine.issues();
+    QStringList layoutIssues;
+    const ReportDocument document = InfoReport::layout(loaded, data, QDate::currentDate(), &layoutIssues);
+    warnings << layoutIssues;
     printLines(stderr, warnings);
 
     QString error;
@@ -81,6 +101,40 @@ int render(const QString& templatePath, const ReportData& data, const QString& o
     return written ? exitClean : fail(error, exitFindings);
 }
 
+struct DatabaseOptions {
+    QCommandLineOption report, key, language, settings, layout, data, out, dump;
+};
+
+// A report of the program for one key, its data read from the database the settings name.
+int renderFromDatabase(const QCommandLineParser& parser, const DatabaseOptions& options) {
+    const std::optional<ReportSources::Report> report = reportNamed(parser.value(options.report));
+    if (!report)
+        return fail(QStringLiteral("--report takes employee, event, course, quiz or request: %1")
+                        .arg(parser.value(options.report)),
+                    exitUsage);
+    if (!parser.isSet(options.key) || parser.isSet(options.data) ||
+        (parser.isSet(options.language) && parser.isSet(options.layout)))
+        return fail(QStringLiteral("--report needs --key, takes no --data, and takes --language or --template, "
+                                   "not both."),
+                    exitUsage);
+    try {
+        TrainingDatabase database(QStringLiteral("report"), parser.value(options.settings));
+        database.open();
+        InfoReport info(*report, database.database(), database.dialect());
+        info.setKey(parser.value(options.key));
+        const QString language = parser.isSet(options.language) ? parser.value(options.language)
+                                                                 : database.settingsTable().current().Language;
+        const LoadedTemplate loaded = parser.isSet(options.layout)
+                                          ? templateFile(parser.value(options.layout))
+                                          : info.loadTemplate(language, ProgramFolder::path());
+        return render(loaded, info.readData(), parser.value(options.out), parser.isSet(options.dump));
+    } catch (const ConnectionError& e) {
+        return fail(e.text(), exitFindings);
+    } catch (const DatabaseError& e) {
+        return fail(e.text(), exitFindings);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,8 +144,11 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Renders a Skillory report template with data from a JSON fixture, or lints templates.\n"
+        "Renders a Skillory report template with data from a JSON fixture, renders one of the program's\n"
+        "reports with data from its database, or lints templates.\n"
         "  skillory-report --template FILE [--data FIXTURE.json] (--out OUT.pdf|OUT.txt | --dump)\n"
+        "  skillory-report --report employee|event|course|quiz|request --key KEY [--settings FILE]\n"
+        "                  [--language LANGUAGE | --template FILE] (--out OUT.pdf|OUT.txt | --dump)\n"
         "  skillory-report --lint FILE [--data FIXTURE.json]\n"
         "Lint exits with 0 when the template is clean and 1 when it has findings; "
         "2 means the command line or the fixture could not be used."));
@@ -108,7 +165,18 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("Prints the page dump instead."));
     const QCommandLineOption lintOption(QStringLiteral("lint"), QStringLiteral("The template to lint."),
                                         QStringLiteral("file"));
-    parser.addOptions({templateOption, dataOption, outOption, dumpOption, lintOption});
+    const QCommandLineOption reportOption(QStringLiteral("report"),
+                                          QStringLiteral("The program's report to render from the database."),
+                                          QStringLiteral("name"));
+    const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("The record the report prints."),
+                                       QStringLiteral("key"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("Picks the template as the program does (default: the settings file's language)."),
+        QStringLiteral("language"));
+    const QCommandLineOption settingsOption = CommandLine::settingsOption();
+    parser.addOptions({templateOption, dataOption, outOption, dumpOption, lintOption, reportOption, keyOption,
+                       languageOption, settingsOption});
     if (!parser.parse(app.arguments()))
         return fail(parser.errorText(), exitUsage);
     if (parser.isSet(helpOption))
@@ -118,12 +186,17 @@ int main(int argc, char* argv[]) {
                     exitUsage);
 
     const bool linting = parser.isSet(lintOption);
-    const bool rendering = parser.isSet(templateOption);
+    const bool fromDatabase = parser.isSet(reportOption);
+    const bool rendering = parser.isSet(templateOption) || fromDatabase;
     const bool output = parser.isSet(outOption) || parser.isSet(dumpOption);
     if (linting == rendering || linting == output || (parser.isSet(outOption) && parser.isSet(dumpOption)))
         return fail(QStringLiteral("Give either --lint FILE, or --template FILE with one of --out or --dump "
                                    "(--help tells more)."),
                     exitUsage);
+
+    if (fromDatabase)
+        return renderFromDatabase(parser, {reportOption, keyOption, languageOption, settingsOption, templateOption,
+                                           dataOption, outOption, dumpOption});
 
     QString error;
     const std::optional<ReportData> data = fixture(parser, dataOption, &error);
@@ -131,5 +204,6 @@ int main(int argc, char* argv[]) {
         return fail(error, exitUsage);
     if (linting)
         return lint(parser.value(lintOption), parser.isSet(dataOption) ? &*data : nullptr);
-    return render(parser.value(templateOption), *data, parser.value(outOption), parser.isSet(dumpOption));
+    return render(templateFile(parser.value(templateOption)), *data, parser.value(outOption),
+                  parser.isSet(dumpOption));
 }
