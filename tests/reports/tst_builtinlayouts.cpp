@@ -374,9 +374,10 @@ private slots:
         QFETCH(QJsonValue, picture);
         QFETCH(bool, printed);
         const ReportDocument document =
-            layOut(Report::Employee, Fixture(QStringLiteral("employee"))
-                                         .set(QStringLiteral("_EmployeeDataSet"), 0, "Picture", picture)
-                                         .data());
+            layOut(Report::Employee,
+                   Fixture(QStringLiteral("employee"))
+                       .set(QStringLiteral("_EmployeeDataSet"), 0, QStringLiteral("Picture"), picture)
+                       .data());
         const std::vector<PictureItem> photos = itemsOn<PictureItem>(document.page(0));
         QCOMPARE(photos.size(), size_t(printed));
         QCOMPARE(itemsOn<PictureItem>(document.page(1)).size(), size_t(0));
@@ -418,14 +419,28 @@ private slots:
             QCOMPARE(textsOn(document.page(page)).value(0), QStringLiteral("%1 of 3").arg(page + 1));
     }
 
+    // A question prints even when it has no answers; the next question follows at once.
+    void aQuestionWithoutAnswersPrintsAlone() {
+        Fixture fixture(QStringLiteral("quiz"));
+        for (int row = 0; row < 4; ++row) // the first question's answers, moved to no question
+            fixture.set(QStringLiteral("_AnswersDataSet"), row, QStringLiteral("QuestionID"), 99);
+        const QStringList texts = textsOn(layOut(Report::Quiz, fixture.data()).page(0));
+        const QString first = QStringLiteral("What must you check before the first lift of every shift?");
+        const QString second = QStringLiteral("A load blocks your view forward. How do you drive?");
+        const qsizetype at = texts.indexOf(first);
+        QVERIFY2(at > 0, qPrintable(texts.join('|')));
+        QCOMPARE(texts.mid(at - 1, 5), (QStringList{"1", first, "2", second, "1"}));
+    }
+
     // The notes that do not fit are left out of the page, not merely hidden in the PDF.
     void courseNotesLongerThanTheirBoxAreCut() {
         const QString notes =
             QStringLiteral("Opening words of the notes. ") +
             QStringLiteral("Every line of these notes stays inside its box. ").repeated(80) +
             QStringLiteral("Closing remark beyond the box.");
-        const Fixture fixture = Fixture(QStringLiteral("training-request"))
-                                    .set(QStringLiteral("_RequestDataSet"), 0, "CourseNotes", notes);
+        const Fixture fixture =
+            Fixture(QStringLiteral("training-request"))
+                .set(QStringLiteral("_RequestDataSet"), 0, QStringLiteral("CourseNotes"), notes);
         const ReportDocument document = layOut(Report::TrainingRequest, fixture.data());
         const std::optional<TextItem> cut = textStarting(document.page(0), QStringLiteral("Opening words"));
         QVERIFY(cut && cut->clipped);
