@@ -1,5 +1,6 @@
 #include "reports/InfoReport.h"
 
+#include "reports/BuiltInLayouts.h"
 #include "reports/LayoutEngine.h"
 #include "reports/TemplateChoice.h"
 #include "reports/TemplateXml.h"
@@ -29,8 +30,7 @@ LoadedTemplate InfoReport::loadTemplate(const QString& language, const QString& 
 }
 
 LoadedTemplate InfoReport::builtInLayout(const QString& baseName) {
-    const QString resource = QStringLiteral(":/reports/%1.English.fr3").arg(baseName);
-    TemplateXml::ReadResult read = TemplateXml::read(resource);
+    TemplateXml::ReadResult read = BuiltInLayouts::read(baseName);
     return {std::move(read.layout), QString(), std::move(read.issues)};
 }
 
