@@ -65,8 +65,9 @@ LoadedTemplate templateFile(const QString& path) {
 
 // One of the program's reports: its name as the command line gives it ("employee").
 std::optional<ReportSources::Report> reportNamed(const QString& name) {
-    static const QStringList names{QStringLiteral("employee"), QStringLiteral("event"), QStringLiteral("course"),
-                                   QStringLiteral("quiz"), QStringLiteral("request")};
+    static const QStringList names{QStringLiteral("employee"), QStringLiteral("event"),
+                                   QStringLiteral("course"), QStringLiteral("quiz"),
+                                   QStringLiteral("request")};
     const qsizetype index = names.indexOf(name.toLower());
     if (index < 0)
         return std::nullopt;
@@ -114,16 +115,17 @@ int renderFromDatabase(const QCommandLineParser& parser, const DatabaseOptions& 
                     exitUsage);
     if (!parser.isSet(options.key) || parser.isSet(options.data) ||
         (parser.isSet(options.language) && parser.isSet(options.layout)))
-        return fail(QStringLiteral("--report needs --key, takes no --data, and takes --language or --template, "
-                                   "not both."),
-                    exitUsage);
+        return fail(
+            QStringLiteral("--report needs --key, takes no --data, and takes --language or --template, "
+                           "not both."),
+            exitUsage);
     try {
         TrainingDatabase database(QStringLiteral("report"), parser.value(options.settings));
         database.open();
         InfoReport info(*report, database.database(), database.dialect());
         info.setKey(parser.value(options.key));
         const QString language = parser.isSet(options.language) ? parser.value(options.language)
-                                                                 : database.settingsTable().current().Language;
+                                                                : database.settingsTable().current().Language;
         const LoadedTemplate loaded = parser.isSet(options.layout)
                                           ? templateFile(parser.value(options.layout))
                                           : info.loadTemplate(language, ProgramFolder::path());
@@ -195,8 +197,8 @@ int main(int argc, char* argv[]) {
                     exitUsage);
 
     if (fromDatabase)
-        return renderFromDatabase(parser, {reportOption, keyOption, languageOption, settingsOption, templateOption,
-                                           dataOption, outOption, dumpOption});
+        return renderFromDatabase(parser, {reportOption, keyOption, languageOption, settingsOption,
+                                           templateOption, dataOption, outOption, dumpOption});
 
     QString error;
     const std::optional<ReportData> data = fixture(parser, dataOption, &error);

@@ -1,5 +1,7 @@
 #include "domain/ReportReading.h"
 
+#include <QSqlQuery>
+
 #include "domain/StatementRows.h"
 #include "engine/Sql.h"
 
@@ -45,6 +47,15 @@ std::vector<QVariant> ReportReading::displayValues(const ResultStore& rows, cons
     const QString lookUp =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(dialect_.quote(field.result), dialect_.table(field.table), dialect_.quote(field.key));
+    QSqlQuery query = Sql::prepare(db_, lookUp); // prepared once, run once per distinct code
+    query.setForwardOnly(true);
+    const auto lookUpName = [&query](const QVariant& value) {
+        query.bindValue(0, value);
+        Sql::exec(query);
+        const QVariant name = query.next() ? query.value(0) : QVariant();
+        query.finish();
+        return name;
+    };
     QHash<QString, QVariant> found;
     std::vector<QVariant> values;
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -56,7 +67,7 @@ std::vector<QVariant> ReportReading::displayValues(const ResultStore& rows, cons
         const QString text = value.toString();
         auto known = found.constFind(text);
         if (known == found.constEnd())
-            known = found.insert(text, Sql::scalar(db_, lookUp, {value}));
+            known = found.insert(text, lookUpName(value));
         values.push_back(*known);
     }
     return values;

@@ -103,6 +103,39 @@ ReportFont TextFitter::resolve(const ReportFont& requested) {
 
 FittedText TextFitter::fit(const QString& text, const QRect& box, const ReportFont& font, TextWrap wrap,
                            Qt::Alignment alignment) {
+    // Long texts seldom come again; the cache is emptied before it grows large.
+    constexpr qsizetype longestKept = 200;
+    constexpr qsizetype mostKept = 20000;
+    FittedText fitted;
+    if (text.size() > longestKept) {
+        fitted = fitAtOrigin(text, box.size(), font, wrap, alignment);
+    } else {
+        const int style = int(font.bold) | int(font.italic) << 1 | int(font.underline) << 2;
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|")
+                                .arg(font.family)
+                                .arg(font.pixelSize)
+                                .arg(style)
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(int(wrap))
+                                .arg(int(alignment)) +
+                            text;
+        auto known = m_fitted.constFind(key);
+        if (known == m_fitted.constEnd()) {
+            if (m_fitted.size() >= mostKept)
+                m_fitted.clear();
+            known = m_fitted.insert(key, fitAtOrigin(text, box.size(), font, wrap, alignment));
+        }
+        fitted = *known;
+    }
+    for (TextLine& line : fitted.lines)
+        line.baseline += box.topLeft();
+    return fitted;
+}
+
+FittedText TextFitter::fitAtOrigin(const QString& text, const QSize& size, const ReportFont& font,
+                                   TextWrap wrap, Qt::Alignment alignment) {
+    const QRect box(QPoint(0, 0), size);
     FittedText fitted;
     fitted.font = resolve(font);
     if (text.trimmed().isEmpty())

@@ -37,8 +37,14 @@ public:
 
 private:
     ReportFont resolve(const ReportFont& requested);
+    // The text fitted into a box of the size given at the page's origin.
+    FittedText fitAtOrigin(const QString& text, const QSize& size, const ReportFont& font, TextWrap wrap,
+                           Qt::Alignment alignment);
 
     QImage m_referenceDevice;
     QHash<QString, QString> m_familyUsed; // by the family asked for
     std::vector<FontSubstitution> m_substitutions;
+    // Reports repeat their captions and many values on every row, so fitted texts are kept by
+    // everything that decides their lines, the box's size included and its place left out.
+    QHash<QString, FittedText> m_fitted;
 };
