@@ -84,8 +84,13 @@ void BandItems::addPicture(const TemplatePicture& picture, const QRect& box, con
     if (!set)
         return;
     const int id = m_pictures.idOf(set->bytes(rowOf(picture.dataSet, rows), picture.field));
-    if (id >= 0)
-        page.items.push_back(PageItem(PictureItem{id, box}));
+    if (id < 0)
+        return;
+    // As large as the box allows without distorting it, centred in the box.
+    const QSize fitted = m_pictures.sizeOf(id).scaled(box.size(), Qt::KeepAspectRatio);
+    const QPoint corner =
+        box.topLeft() + QPoint((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2);
+    page.items.push_back(PageItem(PictureItem{id, QRect(corner, fitted)}));
 }
 
 const BandItems::PreparedMemo& BandItems::prepared(const TemplateMemo& memo) {

@@ -8,7 +8,10 @@ int PictureCache::idOf(const QByteArray& bytes) {
     auto known = m_ids.constFind(bytes);
     if (known == m_ids.constEnd()) {
         QImage image;
-        known = m_ids.insert(bytes, image.loadFromData(bytes) ? m_document.addPicture(image) : -1);
+        const int id = image.loadFromData(bytes) ? m_document.addPicture(image) : -1;
+        if (id >= 0)
+            m_sizes.insert(id, image.size());
+        known = m_ids.insert(bytes, id);
     }
     return *known;
 }

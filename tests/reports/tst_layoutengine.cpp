@@ -94,8 +94,8 @@ QStringList outlineOf(const ReportDocument& document) {
     return entries;
 }
 
-QByteArray png(QColor color) {
-    QImage image(4, 3, QImage::Format_RGB32);
+QByteArray png(QColor color, QSize size = QSize(4, 3)) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -255,6 +255,30 @@ private slots:
             ids.push_back(std::get<PictureItem>(item).pictureId);
         QCOMPARE(ids, (std::vector<int>{0, 0, 1}));
         QCOMPARE(document.picture(1).pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    // A photo keeps its proportions: as large as its box allows, centred in it.
+    void picturesKeepTheirProportions_data() {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QRect>("drawn");
+        QTest::newRow("wide") << QSize(40, 20) << QRect(0, 450, 600, 300);
+        QTest::newRow("taller than the box") << QSize(10, 40) << QRect(150, 0, 300, 1200);
+        QTest::newRow("the box's shape") << QSize(10, 20) << QRect(0, 0, 600, 1200);
+    }
+    void picturesKeepTheirProportions() {
+        QFETCH(QSize, image);
+        QFETCH(QRect, drawn);
+        auto rows = std::make_shared<ResultStore>(std::vector<ResultStore::Column>{{"Photo", Kind::Text}});
+        rows->appendRow({png(Qt::red, image)});
+        ReportData data;
+        data.add(ReportDataSet(QStringLiteral("_Photos"), rows));
+        TemplateBand master = band(BandKind::MasterData, 1000, {}, "_Photos");
+        master.objects.push_back(
+            TemplatePicture{QStringLiteral("Photo"), {0, 0, 600, 1200}, "_Photos", "Photo"});
+        const ReportDocument document = LayoutEngine().layout(report({page({master})}), data);
+        const QRect box = std::get<PictureItem>(document.page(0).items.at(0)).box;
+        const QPoint bandCorner(1000, 1000); // the default margins
+        QCOMPARE(box.translated(-bandCorner), drawn);
     }
 
     // The outline names each printed master row and points at the top of its band. Pages are
