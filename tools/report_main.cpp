@@ -1,12 +1,13 @@
-// Renders a report template with data from a JSON fixture to PDF or to a text dump of its
-// pages, and lints templates: what reading them finds and, with data, what laying them out
+// Renders a report template with data from a JSON fixture to PDF, RTF, XLSX or a text dump of
+// its pages, and lints templates: what reading them finds and, with data, what laying them out
 // cuts short or draws in another font. Needs no display.
 #include "reports/DocumentDump.h"
 #include "reports/LayoutEngine.h"
-#include "reports/PdfExport.h"
+#include "reports/ReportExporter.h"
 #include "reports/ReportFixture.h"
 #include "reports/TemplateLint.h"
 #include "reports/TemplateXml.h"
+#include "reports/XlsxExporter.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -53,10 +54,27 @@ int lint(const QString& templatePath, const ReportData* data) {
     return findings.isEmpty() ? exitClean : exitFindings;
 }
 
-int render(const QString& templatePath, const ReportData& data, const QString& out, bool dump) {
-    const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    if (!dump && !pdf && !out.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        return fail(QStringLiteral("--out takes a .pdf or a .txt file: %1").arg(out), exitUsage);
+struct RenderOutput {
+    QString fileName; // empty: the page dump on standard output
+    bool dataOnly = false;
+};
+
+// The exporter for the output file's suffix; none for a page dump (.txt).
+std::unique_ptr<ReportExporter> exporterOf(const RenderOutput& output) {
+    const std::optional<ExportFormat> format = exportFormatOf(output.fileName);
+    if (format == ExportFormat::Xlsx)
+        return std::make_unique<XlsxExporter>(XlsxOptions{output.dataOnly});
+    return format ? exporterFor(*format) : nullptr;
+}
+
+int render(const QString& templatePath, const ReportData& data, const RenderOutput& output) {
+    const bool dump = output.fileName.isEmpty();
+    const std::unique_ptr<ReportExporter> exporter = exporterOf(output);
+    if (!dump && !exporter && !output.fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        return fail(QStringLiteral("--out takes a .pdf, .rtf, .xlsx or .txt file: %1").arg(output.fileName),
+                    exitUsage);
+    if (output.dataOnly && (!exporter || exporter->format() != ExportFormat::Xlsx))
+        return fail(QStringLiteral("--data-only goes with an .xlsx file"), exitUsage);
 
     const TemplateXml::ReadResult read = TemplateXml::read(templatePath);
     QStringList warnings;
@@ -76,8 +94,8 @@ int render(const QString& templatePath, const ReportData& data, const QString& o
         QTextStream(stdout) << DocumentDump::text(document);
         return exitClean;
     }
-    const bool written =
-        pdf ? PdfExport::write(document, out, &error) : writeText(DocumentDump::text(document), out, &error);
+    const bool written = exporter ? exporter->write(document, output.fileName, {}, &error)
+                                  : writeText(DocumentDump::text(document), output.fileName, &error);
     return written ? exitClean : fail(error, exitFindings);
 }
 
@@ -91,7 +109,8 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Renders a Skillory report template with data from a JSON fixture, or lints templates.\n"
-        "  skillory-report --template FILE [--data FIXTURE.json] (--out OUT.pdf|OUT.txt | --dump)\n"
+        "  skillory-report --template FILE [--data FIXTURE.json] (--out OUT.pdf|.rtf|.xlsx|.txt | --dump)\n"
+        "      [--data-only]\n"
         "  skillory-report --lint FILE [--data FIXTURE.json]\n"
         "Lint exits with 0 when the template is clean and 1 when it has findings; "
         "2 means the command line or the fixture could not be used."));
@@ -101,14 +120,20 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption dataOption(QStringLiteral("data"),
                                         QStringLiteral("The report's data as a JSON fixture."),
                                         QStringLiteral("fixture"));
-    const QCommandLineOption outOption(QStringLiteral("out"),
-                                       QStringLiteral("The PDF (.pdf) or page dump (.txt) to write."),
-                                       QStringLiteral("file"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"),
+        QStringLiteral("The file to write: PDF (.pdf), rich text (.rtf), Excel "
+                       "workbook (.xlsx) or page dump (.txt)."),
+        QStringLiteral("file"));
     const QCommandLineOption dumpOption(QStringLiteral("dump"),
                                         QStringLiteral("Prints the page dump instead."));
     const QCommandLineOption lintOption(QStringLiteral("lint"), QStringLiteral("The template to lint."),
                                         QStringLiteral("file"));
-    parser.addOptions({templateOption, dataOption, outOption, dumpOption, lintOption});
+    const QCommandLineOption dataOnlyOption(
+        QStringLiteral("data-only"),
+        QStringLiteral("Writes only the texts that show fields into the workbook: no captions, dates or page "
+                       "numbers."));
+    parser.addOptions({templateOption, dataOption, outOption, dumpOption, lintOption, dataOnlyOption});
     if (!parser.parse(app.arguments()))
         return fail(parser.errorText(), exitUsage);
     if (parser.isSet(helpOption))
@@ -131,5 +156,7 @@ int main(int argc, char* argv[]) {
         return fail(error, exitUsage);
     if (linting)
         return lint(parser.value(lintOption), parser.isSet(dataOption) ? &*data : nullptr);
-    return render(parser.value(templateOption), *data, parser.value(outOption), parser.isSet(dumpOption));
+    return render(
+        parser.value(templateOption), *data,
+        {parser.isSet(dumpOption) ? QString() : parser.value(outOption), parser.isSet(dataOnlyOption)});
 }
