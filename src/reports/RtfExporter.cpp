@@ -62,11 +62,14 @@ class RtfTables {
 public:
     explicit RtfTables(const ReportDocument& document) : m_document(document) {
         for (int index = 0; index < document.pageCount(); ++index)
-            for (const PageItem& item : document.page(index).items)
+            for (const PageItem& item : document.page(index).items) {
                 if (const auto* text = std::get_if<TextItem>(&item)) {
                     fontIndex(text->font.family);
                     colorIndex(text->color);
+                } else if (const auto* rect = std::get_if<RectItem>(&item); rect && rect->fill.isValid()) {
+                    colorIndex(rect->fill);
                 }
+            }
         if (m_families.isEmpty())
             fontIndex(QStringLiteral("Liberation Sans"));
     }
@@ -127,15 +130,18 @@ public:
             out += "\\lndscpsxn";
         out += "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n";
         QByteArray shapes;
+        const RectItem* previousRect = nullptr;
         for (const PageItem& item : page.items) {
             if (const auto* text = std::get_if<TextItem>(&item))
-                out += textFrame(*text);
+                out +=
+                    textFrame(*text, previousRect && previousRect->box == text->box ? previousRect : nullptr);
             else if (const auto* picture = std::get_if<PictureItem>(&item))
                 out += pictureFrame(*picture);
             else if (const auto* rule = std::get_if<RuleItem>(&item))
                 shapes += line(rule->from, rule->to, rule->width, rule->color);
             else if (const auto* rect = std::get_if<RectItem>(&item))
                 shapes += rectangle(*rect);
+            previousRect = std::get_if<RectItem>(&item);
         }
         // The shapes hang on an empty paragraph of their own, at the page's top.
         out += "\\pard\\plain\\fs2" + shapes;
@@ -158,32 +164,45 @@ private:
         return "\\ql";
     }
 
-    // The frame starts at the first line's top and reaches down to the box's bottom. It is a
-    // little wider than the box on the side the lines grow to, so that a word processor whose
+    // The frame holds just the lines: from the first one's top to the last one's bottom, a
+    // little inside the box's edges, so that LibreOffice, which paints a frame opaque, leaves
+    // lines along the box in sight. Unless its box has a frame or fill of its own (its `backdrop`),
+    // it is wider than the box on the side the lines grow to, so that a word processor whose
     // font measures a bit wider keeps the layout's line breaks.
-    static QRect frameOf(const TextItem& text, const QFontMetricsF& metrics) {
-        const int top = text.lines.front().baseline.y() - int(std::lround(metrics.ascent()));
-        const int height = std::max(text.box.y() + text.box.height() - top, int(std::ceil(metrics.height())));
-        const int slack = text.box.width() / 10;
-        QRect frame(text.box.x(), top, text.box.width() + slack, height);
+    static QRect frameOf(const TextItem& text, const QFontMetricsF& metrics, const RectItem* backdrop) {
+        constexpr int edgeClearance = 30;
+        const QRect& box = text.box;
+        const int top = std::max(text.lines.front().baseline.y() - int(std::lround(metrics.ascent())),
+                                 box.y() + edgeClearance);
+        int bottom = text.lines.back().baseline.y() + int(std::lround(metrics.descent()));
+        if (backdrop)
+            bottom = std::min(bottom, box.y() + box.height() - edgeClearance);
+        QRect frame(box.x(), top, box.width(), std::max(bottom - top, int(std::ceil(metrics.height()))));
+        const int slack = backdrop ? -edgeClearance : box.width() / 10;
         if (text.alignment & Qt::AlignRight)
-            frame.moveLeft(text.box.x() - slack);
+            frame.adjust(-slack, 0, -edgeClearance, 0);
         else if (text.alignment & Qt::AlignHCenter)
-            frame = frame.adjusted(-slack / 2, 0, -slack / 2, 0);
+            frame.adjust(-slack / 2, 0, slack / 2, 0);
+        else
+            frame.adjust(edgeClearance, 0, slack, 0);
         if (frame.x() < 0)
             frame.moveLeft(0);
         return frame;
     }
 
-    QByteArray textFrame(const TextItem& text) {
+    // backdrop: the frame or fill drawn for this text's box, if any.
+    QByteArray textFrame(const TextItem& text, const RectItem* backdrop) {
         if (text.lines.empty())
             return {};
         const QFontMetricsF metrics(text.font.toQFont());
         const double spacing = metrics.lineSpacing();
-        const QRect frame = frameOf(text, metrics);
+        const QRect frame = frameOf(text, metrics, backdrop);
         QByteArray out = framePosition(frame);
         out += "\\absh" + number(twips(frame.height())) + paragraphAlignment(text.alignment) +
                "\\sb0\\sa0\\sl-" + number(twips(spacing)) + "\\slmult0";
+        // The fill under the text shows through the frame even where the frame is painted opaque.
+        if (backdrop && backdrop->fill.isValid())
+            out += "\\cbpat" + number(m_tables.colorIndex(backdrop->fill));
         out += "{\\f" + number(m_tables.fontIndex(text.font.family)) + "\\fs" +
                number(std::max(2L, std::lround(text.font.pixelSize * 144.0 / 2540.0)));
         if (text.font.bold)
