@@ -116,6 +116,62 @@ QByteArray property(const char* name, const QByteArray& value) {
     return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
 }
 
+// Drawing shapes placed on the page behind the text: lines, and a box's fill and frame sides,
+// numbered in drawing order.
+class RtfShapes {
+public:
+    QByteArray line(QPoint from, QPoint to, int width, const QColor& color) {
+        constexpr int lineShape = 20;
+        // A line shape runs from its box's top-left to its bottom-right corner unless flipped.
+        const bool rising = (to.x() - from.x()) * (to.y() - from.y()) < 0;
+        const QPoint topLeft(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
+        const QPoint bottomRight(std::max(from.x(), to.x()), std::max(from.y(), to.y()));
+        return shape(topLeft, bottomRight, lineShape,
+                     property("fFlipH", rising ? "1" : "0") + property("lineColor", colorProperty(color)) +
+                         property("lineWidth", number(width > 0 ? emu(width) : hairlineEmu)) +
+                         property("fFilled", "0"));
+    }
+
+    QByteArray rectangle(const RectItem& rect) {
+        constexpr int rectangleShape = 1;
+        const QRect& box = rect.box;
+        const QPoint topRight(box.x() + box.width(), box.y());
+        const QPoint bottomLeft(box.x(), box.y() + box.height());
+        const QPoint bottomRight(topRight.x(), bottomLeft.y());
+        QByteArray out;
+        if (rect.fill.isValid())
+            out += shape(box.topLeft(), bottomRight, rectangleShape,
+                         property("fFilled", "1") + property("fillColor", colorProperty(rect.fill)) +
+                             property("fLine", "0"));
+        const struct {
+            Qt::Edge edge;
+            QPoint from;
+            QPoint to;
+        } sides[] = {{Qt::TopEdge, box.topLeft(), topRight},
+                     {Qt::BottomEdge, bottomLeft, bottomRight},
+                     {Qt::LeftEdge, box.topLeft(), bottomLeft},
+                     {Qt::RightEdge, topRight, bottomRight}};
+        for (const auto& side : sides)
+            if (rect.frame & side.edge)
+                out += line(side.from, side.to, rect.frameWidth, rect.frameColor);
+        return out;
+    }
+
+private:
+    QByteArray shape(QPoint topLeft, QPoint bottomRight, int type, const QByteArray& properties) {
+        // Placed on the page, not in a header, no text wrapped around it, behind the text.
+        static const QByteArray placement = "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
+                                            "\\shpwr3\\shpwrk0\\shpfblwtxt1";
+        ++m_count;
+        return "{\\shp{\\*\\shpinst\\shpleft" + number(twips(topLeft.x())) + "\\shptop" +
+               number(twips(topLeft.y())) + "\\shpright" + number(twips(bottomRight.x())) + "\\shpbottom" +
+               number(twips(bottomRight.y())) + placement + "\\shpz" + number(m_count) + "\\shplid" +
+               number(1024 + m_count) + property("shapeType", number(type)) + properties + "}}";
+    }
+
+    int m_count = 0;
+};
+
 // The RTF of the pages, one at a time, sharing the tables and each picture's PNG.
 class RtfPages {
 public:
@@ -138,9 +194,9 @@ public:
             else if (const auto* picture = std::get_if<PictureItem>(&item))
                 out += pictureFrame(*picture);
             else if (const auto* rule = std::get_if<RuleItem>(&item))
-                shapes += line(rule->from, rule->to, rule->width, rule->color);
+                shapes += m_shapes.line(rule->from, rule->to, rule->width, rule->color);
             else if (const auto* rect = std::get_if<RectItem>(&item))
-                shapes += rectangle(*rect);
+                shapes += m_shapes.rectangle(*rect);
             previousRect = std::get_if<RectItem>(&item);
         }
         // The shapes hang on an empty paragraph of their own, at the page's top.
@@ -255,58 +311,10 @@ private:
         return *known;
     }
 
-    QByteArray shape(QPoint topLeft, QPoint bottomRight, int type, const QByteArray& properties) {
-        ++m_shapes;
-        return "{\\shp{\\*\\shpinst\\shpleft" + number(twips(topLeft.x())) + "\\shptop" +
-               number(twips(topLeft.y())) + "\\shpright" + number(twips(bottomRight.x())) + "\\shpbottom" +
-               number(twips(bottomRight.y())) +
-               "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1\\shp"
-               "z" +
-               number(m_shapes) + "\\shplid" + number(1024 + m_shapes) + property("shapeType", number(type)) +
-               properties + "}}";
-    }
-
-    QByteArray line(QPoint from, QPoint to, int width, const QColor& color) {
-        constexpr int lineShape = 20;
-        // A line shape runs from its box's top-left to its bottom-right corner unless flipped.
-        const bool rising = (to.x() - from.x()) * (to.y() - from.y()) < 0;
-        const QPoint topLeft(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
-        const QPoint bottomRight(std::max(from.x(), to.x()), std::max(from.y(), to.y()));
-        return shape(topLeft, bottomRight, lineShape,
-                     property("fFlipH", rising ? "1" : "0") + property("lineColor", colorProperty(color)) +
-                         property("lineWidth", number(width > 0 ? emu(width) : hairlineEmu)) +
-                         property("fFilled", "0"));
-    }
-
-    QByteArray rectangle(const RectItem& rect) {
-        constexpr int rectangleShape = 1;
-        const QRect& box = rect.box;
-        const QPoint topRight(box.x() + box.width(), box.y());
-        const QPoint bottomLeft(box.x(), box.y() + box.height());
-        const QPoint bottomRight(topRight.x(), bottomLeft.y());
-        QByteArray out;
-        if (rect.fill.isValid())
-            out += shape(box.topLeft(), bottomRight, rectangleShape,
-                         property("fFilled", "1") + property("fillColor", colorProperty(rect.fill)) +
-                             property("fLine", "0"));
-        const struct {
-            Qt::Edge edge;
-            QPoint from;
-            QPoint to;
-        } sides[] = {{Qt::TopEdge, box.topLeft(), topRight},
-                     {Qt::BottomEdge, bottomLeft, bottomRight},
-                     {Qt::LeftEdge, box.topLeft(), bottomLeft},
-                     {Qt::RightEdge, topRight, bottomRight}};
-        for (const auto& side : sides)
-            if (rect.frame & side.edge)
-                out += line(side.from, side.to, rect.frameWidth, rect.frameColor);
-        return out;
-    }
-
     const ReportDocument& m_document;
     RtfTables& m_tables;
     QHash<int, QByteArray> m_pngs;
-    int m_shapes = 0;
+    RtfShapes m_shapes;
 };
 
 } // namespace
@@ -315,9 +323,10 @@ bool RtfExporter::writeTo(QIODevice& out, const ReportDocument& document, const 
                           QString* error) const {
     RtfTables tables(document);
     const QSize firstPage = document.page(0).extent();
-    QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n" + tables.text() + "\\paperw" +
-                      number(twips(firstPage.width())) + "\\paperh" + number(twips(firstPage.height())) +
-                      "\\margl0\\margr0\\margt0\\margb0\\viewkind1\n";
+    const QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n" + tables.text() + "\\paperw" +
+                            number(twips(firstPage.width())) + "\\paperh" +
+                            number(twips(firstPage.height())) +
+                            "\\margl0\\margr0\\margt0\\margb0\\viewkind1\n";
     const auto written = [&](const QByteArray& bytes) { return out.write(bytes) == bytes.size(); };
     const QString cannotWrite =
         QCoreApplication::translate("ReportExporter", "The file cannot be written: %1");
