@@ -1,5 +1,7 @@
 #include "reports/BandItems.h"
 
+#include <algorithm>
+
 namespace {
 
 QRect placed(const TemplateBox& box, QPoint origin) {
@@ -20,6 +22,34 @@ TextWrap wrapOf(const TemplateMemo& memo) {
 
 ReportFont fontOf(const TemplateFont& font) {
     return {font.family, hundredthsOfMmFromPixels(font.pixelSize), font.bold, font.italic, font.underline};
+}
+
+bool readsData(const MemoText::Parsed& text) {
+    return std::any_of(text.parts.begin(), text.parts.end(),
+                       [](const MemoText::Part& part) { return part.kind == MemoText::Part::Kind::Field; });
+}
+
+// The field's value when the memo's whole text is that one field and the value is a number or a
+// date; invalid otherwise.
+QVariant typedValue(const MemoText::Parsed& text, const MemoText::Values& values) {
+    if (text.parts.size() != 1 || text.parts.front().kind != MemoText::Part::Kind::Field)
+        return {};
+    const QVariant value = values.field(text.parts.front().dataSet, text.parts.front().field);
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return value;
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -75,7 +105,11 @@ std::optional<TextItem> BandItems::text(const PendingMemo& pending, int page, in
     FittedText fitted = m_fitter.fit(shown, pending.box, fontOf(memo.font), wrapOf(memo), alignmentOf(memo));
     if (fitted.lines.empty() && !fitted.clipped)
         return std::nullopt;
-    return TextItem{pending.box, fitted.font, memo.textColor, std::move(fitted.lines), fitted.clipped};
+    TextItem item{pending.box, fitted.font, memo.textColor, std::move(fitted.lines), fitted.clipped};
+    item.alignment = alignmentOf(memo);
+    item.fromData = readsData(*pending.text);
+    item.value = typedValue(*pending.text, values);
+    return item;
 }
 
 void BandItems::addPicture(const TemplatePicture& picture, const QRect& box, const RowScope& rows,

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// Writes a report to a PDF file, each page with its own size and orientation, painted by the same
-// renderer as the preview. The file is replaced only when the whole PDF was written.
+// Writes a report to a PDF file in one call, for callers that offer PDF alone; PdfExporter does
+// the work. The file is replaced only when the whole PDF was written.
 namespace PdfExport {
 
 // False, with the reason in errorMessage, when nothing could be written.

@@ -285,6 +285,45 @@ private slots:
               QStringList{"--bogus"}, QStringList{"--template", layout, "--out", dir.filePath("x.doc")}})
             QVERIFY2(runReport(usage).exitCode == 2, qPrintable(usage.join(' ')));
     }
+
+    void executableExportsByTheOutputsSuffix_data() {
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("fileStart"); // empty: refused as a usage fault
+        QTest::newRow("pdf") << "courses.pdf" << QStringList{} << QByteArray("%PDF-");
+        QTest::newRow("rtf") << "courses.RTF" << QStringList{} << QByteArray("{\\rtf1");
+        QTest::newRow("xlsx") << "courses.xlsx" << QStringList{} << QByteArray("PK\x03\x04");
+        QTest::newRow("xlsx, data only")
+            << "courses.xlsx" << QStringList{"--data-only"} << QByteArray("PK\x03\x04");
+        QTest::newRow("data only is for workbooks")
+            << "courses.rtf" << QStringList{"--data-only"} << QByteArray();
+        QTest::newRow("old Excel") << "courses.xls" << QStringList{} << QByteArray();
+    }
+    void executableExportsByTheOutputsSuffix() {
+        QFETCH(QString, out);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, fileStart);
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("courses.xml"));
+        const QString fixture = dir.filePath(QStringLiteral("people.json"));
+        for (const auto& [name, bytes] :
+             {std::pair(layout, courseTemplate(courseMemo)), std::pair(fixture, people)}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        const QString fileName = dir.filePath(out);
+        const Run run =
+            runReport(QStringList{"--template", layout, "--data", fixture, "--out", fileName} + options);
+        QFile written(fileName);
+        if (fileStart.isEmpty()) {
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY(!written.exists());
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(fileStart.size()) == fileStart);
+    }
 };
 
 QTEST_MAIN(TestReportCli)
