@@ -79,8 +79,9 @@ LoadedTemplate templateFile(const QString& path) {
 
 // One of the program's reports: its name as the command line gives it ("employee").
 std::optional<ReportSources::Report> reportNamed(const QString& name) {
-    static const QStringList names{QStringLiteral("employee"), QStringLiteral("event"), QStringLiteral("course"),
-                                   QStringLiteral("quiz"), QStringLiteral("request")};
+    static const QStringList names{QStringLiteral("employee"), QStringLiteral("event"),
+                                   QStringLiteral("course"), QStringLiteral("quiz"),
+                                   QStringLiteral("request")};
     const qsizetype index = names.indexOf(name.toLower());
     if (index < 0)
         return std::nullopt;
@@ -124,7 +125,8 @@ struct DatabaseOptions {
 };
 
 // A report of the program for one key, its data read from the database the settings name.
-int renderFromDatabase(const QCommandLineParser& parser, const DatabaseOptions& options, const RenderOutput& output) {
+int renderFromDatabase(const QCommandLineParser& parser, const DatabaseOptions& options,
+                       const RenderOutput& output) {
     const std::optional<ReportSources::Report> report = reportNamed(parser.value(options.report));
     if (!report)
         return fail(QStringLiteral("--report takes employee, event, course, quiz or request: %1")
@@ -132,16 +134,17 @@ int renderFromDatabase(const QCommandLineParser& parser, const DatabaseOptions& 
                     exitUsage);
     if (!parser.isSet(options.key) || parser.isSet(options.data) ||
         (parser.isSet(options.language) && parser.isSet(options.layout)))
-        return fail(QStringLiteral("--report needs --key, takes no --data, and takes --language or --template, "
-                                   "not both."),
-                    exitUsage);
+        return fail(
+            QStringLiteral("--report needs --key, takes no --data, and takes --language or --template, "
+                           "not both."),
+            exitUsage);
     try {
         TrainingDatabase database(QStringLiteral("report"), parser.value(options.settings));
         database.open();
         InfoReport info(*report, database.database(), database.dialect());
         info.setKey(parser.value(options.key));
         const QString language = parser.isSet(options.language) ? parser.value(options.language)
-                                                                 : database.settingsTable().current().Language;
+                                                                : database.settingsTable().current().Language;
         const LoadedTemplate loaded = parser.isSet(options.layout)
                                           ? templateFile(parser.value(options.layout))
                                           : info.loadTemplate(language, ProgramFolder::path());
@@ -167,7 +170,8 @@ int main(int argc, char* argv[]) {
         "  skillory-report --template FILE [--data FIXTURE.json] (--out OUT.pdf|.rtf|.xlsx|.txt | --dump)\n"
         "      [--data-only]\n"
         "  skillory-report --report employee|event|course|quiz|request --key KEY [--settings FILE]\n"
-        "      [--language LANGUAGE | --template FILE] (--out OUT.pdf|.rtf|.xlsx|.txt | --dump) [--data-only]\n"
+        "      [--language LANGUAGE | --template FILE] (--out OUT.pdf|.rtf|.xlsx|.txt | --dump) "
+        "[--data-only]\n"
         "  skillory-report --lint FILE [--data FIXTURE.json]\n"
         "Lint exits with 0 when the template is clean and 1 when it has findings; "
         "2 means the command line or the fixture could not be used."));
@@ -200,8 +204,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Picks the template as the program does (default: the settings file's language)."),
         QStringLiteral("language"));
     const QCommandLineOption settingsOption = CommandLine::settingsOption();
-    parser.addOptions({templateOption, dataOption, outOption, dumpOption, lintOption, dataOnlyOption, reportOption,
-                       keyOption, languageOption, settingsOption});
+    parser.addOptions({templateOption, dataOption, outOption, dumpOption, lintOption, dataOnlyOption,
+                       reportOption, keyOption, languageOption, settingsOption});
     if (!parser.parse(app.arguments()))
         return fail(parser.errorText(), exitUsage);
     if (parser.isSet(helpOption))
@@ -213,17 +217,18 @@ int main(int argc, char* argv[]) {
     const bool linting = parser.isSet(lintOption);
     const bool fromDatabase = parser.isSet(reportOption);
     const bool rendering = parser.isSet(templateOption) || fromDatabase;
-    const bool output = parser.isSet(outOption) || parser.isSet(dumpOption);
-    if (linting == rendering || linting == output || (parser.isSet(outOption) && parser.isSet(dumpOption)))
-        return fail(QStringLiteral("Give either --lint FILE, or --template FILE with one of --out or --dump "
-                                   "(--help tells more)."),
+    const bool writing = parser.isSet(outOption) || parser.isSet(dumpOption);
+    if (linting == rendering || linting == writing || (parser.isSet(outOption) && parser.isSet(dumpOption)))
+        return fail(QStringLiteral("Give either --lint FILE, or --template FILE or --report NAME with one of "
+                                   "--out or --dump (--help tells more)."),
                     exitUsage);
 
     const RenderOutput output{parser.isSet(dumpOption) ? QString() : parser.value(outOption),
                               parser.isSet(dataOnlyOption)};
     if (fromDatabase)
         return renderFromDatabase(
-            parser, {reportOption, keyOption, languageOption, settingsOption, templateOption, dataOption}, output);
+            parser, {reportOption, keyOption, languageOption, settingsOption, templateOption, dataOption},
+            output);
 
     QString error;
     const std::optional<ReportData> data = fixture(parser, dataOption, &error);

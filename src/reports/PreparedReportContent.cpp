@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDateTime>
 
 namespace PreparedReportContent {
 
@@ -30,12 +31,40 @@ QDataStream& operator<<(QDataStream& out, const ReportFont& font) {
     return out << font.family << qint32(font.pixelSize) << font.bold << font.italic << font.underline;
 }
 
+// A text's typed value: kept as one of a few plain kinds, so reading never builds anything else.
+enum class ValueKind : quint8 { None, Whole, Real, Date, DateTime };
+
+void writeValue(QDataStream& out, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        out << quint8(ValueKind::Whole) << value.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out << quint8(ValueKind::Real) << value.toDouble();
+        break;
+    case QMetaType::QDate:
+        out << quint8(ValueKind::Date) << value.toDate();
+        break;
+    case QMetaType::QDateTime:
+        out << quint8(ValueKind::DateTime) << value.toDateTime();
+        break;
+    default:
+        out << quint8(ValueKind::None);
+    }
+}
+
 struct ItemWriter {
     QDataStream& out;
 
     void operator()(const TextItem& item) const {
         out << quint8(ItemKind::Text) << item.box << item.font << item.color << item.clipped
-            << quint32(item.lines.size());
+            << quint32(item.alignment.toInt()) << item.fromData;
+        writeValue(out, item.value);
+        out << quint32(item.lines.size());
         for (const TextLine& line : item.lines)
             out << line.text << line.baseline;
     }
@@ -165,6 +194,22 @@ private:
         return picture;
     }
 
+    QVariant typedValue() {
+        switch (ValueKind(value<quint8>())) {
+        case ValueKind::None:
+            return {};
+        case ValueKind::Whole:
+            return value<qint64>();
+        case ValueKind::Real:
+            return value<double>();
+        case ValueKind::Date:
+            return value<QDate>();
+        case ValueKind::DateTime:
+            return value<QDateTime>();
+        }
+        throw Damaged{tr("a text has a value of an unknown kind")};
+    }
+
     PageItem item() {
         const quint8 kind = value<quint8>();
         switch (ItemKind(kind)) {
@@ -174,6 +219,9 @@ private:
             text.font = font();
             text.color = color();
             text.clipped = value<bool>();
+            text.alignment = Qt::Alignment::fromInt(int(value<quint32>()));
+            text.fromData = value<bool>();
+            text.value = typedValue();
             for (quint32 i = 0, n = count(lineBytes, tr("lines")); i < n; ++i) {
                 const QString line = string();
                 text.lines.push_back({line, value<QPoint>()});

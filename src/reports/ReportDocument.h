@@ -48,9 +48,6 @@ struct TextItem {
     std::vector<TextLine> lines;
     // Some of the text did not fit the box and was left out (it is not on the page at all).
     bool clipped = false;
-<<<<<<< HEAD
-    friend bool operator==(const TextItem&, const TextItem&) = default;
-=======
     // How the lines sit in the box, for outputs that place the text themselves.
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     // The text shows a dataset's field, not only words of the layout, the date or page numbers.
@@ -58,7 +55,7 @@ struct TextItem {
     // The field's own value when the whole text is that one field and the value is a number or
     // a date, so that outputs can keep its type; invalid otherwise.
     QVariant value = {};
->>>>>>> wt-export
+    friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
 struct RuleItem {

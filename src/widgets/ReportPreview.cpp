@@ -1,11 +1,12 @@
 #include "widgets/ReportPreview.h"
 
-#include "reports/PdfExport.h"
 #include "reports/PreparedReportFile.h"
+#include "reports/XlsxExporter.h"
 #include "widgets/ReportPageView.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -142,8 +145,7 @@ void ReportPreview::buildToolBar() {
     toolBar_->addSeparator();
     addToolAction("openAction", tr("Open"), {QKeySequence::Open}, &ReportPreview::openPrepared);
     addToolAction("saveAction", tr("Save"), {QKeySequence::Save}, &ReportPreview::savePrepared);
-    exportPdfAction_ = addToolAction("exportPdfAction", tr("Export to PDF"), {}, &ReportPreview::exportPdf);
-    exportPdfAction_->setVisible(false);
+    buildExportMenu();
     addToolAction("printAction", tr("Print"), {QKeySequence::Print}, &ReportPreview::print);
     addToolAction("pageSetupAction", tr("Page setup"), {}, &ReportPreview::pageSetup);
     addToolAction("editAction", tr("Edit"), {},
@@ -272,8 +274,10 @@ void ReportPreview::setDocument(ReportDocument document) {
     goToPage(0);
 }
 
-void ReportPreview::setExportFormats(const QList<ReportExportFormat>& formats) {
-    exportPdfAction_->setVisible(formats.contains(ReportExportFormat::Pdf));
+void ReportPreview::setExportFormats(const QList<ExportFormat>& formats) {
+    for (auto& [format, action] : exportActions_)
+        action->setVisible(formats.contains(format));
+    exportMenuAction_->setVisible(!formats.isEmpty());
 }
 
 void ReportPreview::setFileChooser(FileChooser chooser) {
@@ -585,15 +589,64 @@ void ReportPreview::openPrepared() {
     setDocument(std::move(*opened));
 }
 
-void ReportPreview::exportPdf() {
-    const QString suffix = QStringLiteral("pdf");
+// One entry per format, shown for the formats the caller allows.
+void ReportPreview::buildExportMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("exportMenu"));
+    struct Entry {
+        const char* name;
+        QString text;
+        ExportFormat format;
+        bool dataOnly;
+    };
+    const Entry entries[] = {
+        {"exportPdfAction", tr("PDF file..."), ExportFormat::Pdf, false},
+        {"exportRtfAction", tr("Rich text file (RTF)..."), ExportFormat::Rtf, false},
+        {"exportXlsxAction", tr("Excel workbook..."), ExportFormat::Xlsx, false},
+        {"exportXlsxDataAction", tr("Excel workbook, data only..."), ExportFormat::Xlsx, true},
+    };
+    for (const Entry& entry : entries) {
+        QAction* action = menu->addAction(entry.text);
+        action->setObjectName(QLatin1String(entry.name));
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this,
+                [this, format = entry.format, dataOnly = entry.dataOnly] { exportTo(format, dataOnly); });
+        exportActions_.emplace_back(entry.format, action);
+    }
+    auto* button = new QToolButton(toolBar_);
+    button->setObjectName(QStringLiteral("exportButton"));
+    button->setText(tr("Export"));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    exportMenuAction_ = toolBar_->addWidget(button);
+    exportMenuAction_->setObjectName(QStringLiteral("exportMenuAction"));
+    exportMenuAction_->setVisible(false);
+}
+
+void ReportPreview::exportTo(ExportFormat format, bool dataOnly) {
+    const QString suffix = exportSuffix(format);
     const QString chosen =
-        chooseFile_(this, {false, tr("Export to PDF"), suggestedPath(suffix), tr("PDF files (*.pdf)")});
+        chooseFile_(this, {false, tr("Export the report"), suggestedPath(suffix), exportFilterText(format)});
     if (chosen.isEmpty())
         return;
     const QString fileName = withSuffix(chosen, suffix);
+    const std::unique_ptr<ReportExporter> exporter =
+        dataOnly ? std::make_unique<XlsxExporter>(XlsxOptions{true}) : exporterFor(format);
+
+    QProgressDialog progress(tr("Exporting the report..."), tr("Stop"), 0, pageCount(), this);
+    progress.setObjectName(QStringLiteral("exportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    ExportProgress steps;
+    steps.pageDone = [&progress](int done, int) {
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
     QString error;
-    if (!PdfExport::write(document_, fileName, &error))
+    const bool written = exporter->write(document_, fileName, steps, &error);
+    progress.reset();
+    if (!written && !progress.wasCanceled())
         QMessageBox::warning(this, windowTitle(), tr("The report could not be saved.\n%1").arg(error));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportDocument.h"
+#include "reports/ReportExporter.h"
 #include "widgets/ReportPrinting.h"
 
 #include <QDialog>
@@ -20,9 +21,6 @@ class QScrollArea;
 class QSpinBox;
 class QToolBar;
 class ReportPageView;
-
-// The formats a report may be saved in from its preview.
-enum class ReportExportFormat { Pdf };
 
 // Shows a finished report: its pages one under the other at a chosen zoom, with page
 // navigation, text search and, where the caller allows it, export. Opens modal and
@@ -50,7 +48,7 @@ public:
     ~ReportPreview() override;
 
     // Export is offered only for the formats given here; none by default.
-    void setExportFormats(const QList<ReportExportFormat>& formats);
+    void setExportFormats(const QList<ExportFormat>& formats);
     // Replaces the file dialogs of export, save and open.
     void setFileChooser(FileChooser chooser);
     // Asks for the printer and the pages to print; false cancels. The job comes set to the
@@ -78,7 +76,9 @@ public:
     void findNext();
     void findPrevious();
 
-    void exportPdf();
+    // Writes the report to a file of the format, with a progress dialog that can stop it.
+    // dataOnly: a workbook of the texts that show fields only.
+    void exportTo(ExportFormat format, bool dataOnly = false);
     // Our own file of the finished pages, to be opened again later as they are.
     void savePrepared();
     void openPrepared();
@@ -96,6 +96,7 @@ private:
     };
 
     void buildToolBar();
+    void buildExportMenu();
     QWidget* buildFindBar();
     QWidget* buildPages();
     QWidget* buildOutline();
@@ -140,7 +141,8 @@ private:
     QAction* previousAction_ = nullptr;
     QAction* nextAction_ = nullptr;
     QAction* lastAction_ = nullptr;
-    QAction* exportPdfAction_ = nullptr;
+    QAction* exportMenuAction_ = nullptr;
+    std::vector<std::pair<ExportFormat, QAction*>> exportActions_;
     QAction* outlineAction_ = nullptr;
     class QListWidget* outlineList_ = nullptr;
     QWidget* findBar_ = nullptr;

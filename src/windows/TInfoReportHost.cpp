@@ -63,7 +63,7 @@ void TInfoReportHost::showReport() {
 
     ReportPreview preview(document, title_, parentWidget());
     if (ReportSources::definition(report_).exports)
-        preview.setExportFormats({ReportExportFormat::Pdf});
+        preview.setExportFormats({ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Xlsx});
     preview.exec();
 }
 

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
@@ -264,20 +265,49 @@ private slots:
             QCOMPARE(page(i)->highlightCount(), 0);
     }
 
-    void exportsPdf() {
+    // Each format from its menu entry, to the file chosen, with the format's suffix added.
+    void exportsToEachFormat_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("pdf") << "exportPdfAction"
+                             << "pdf" << QByteArray("%PDF");
+        QTest::newRow("rtf") << "exportRtfAction"
+                             << "rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("xlsx") << "exportXlsxAction"
+                              << "xlsx" << QByteArray("PK");
+        QTest::newRow("xlsx, data only") << "exportXlsxDataAction"
+                                         << "xlsx" << QByteArray("PK");
+    }
+    void exportsToEachFormat() {
+        QFETCH(QString, action);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, magic);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QString suggested;
-        preview->setExportFormats({ReportExportFormat::Pdf});
+        preview->setExportFormats({ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Xlsx});
         preview->setFileChooser([&](QWidget*, const ReportPreview::FileQuestion& question) {
             suggested = question.suggestedPath;
             return dir.filePath(QStringLiteral("plan"));
         });
-        QAction* exportAction = child<QAction>("exportPdfAction");
+        QVERIFY(child<QAction>("exportMenuAction")->isVisible());
+        QAction* exportAction = child<QAction>(qPrintable(action));
         QVERIFY(exportAction->isVisible());
         exportAction->trigger();
-        QVERIFY2(suggested.endsWith(QStringLiteral("/Staff_ training.pdf")), qPrintable(suggested));
+        QVERIFY2(suggested.endsWith(QStringLiteral("/Staff_ training.") + suffix), qPrintable(suggested));
+        QFile written(dir.filePath(QStringLiteral("plan.") + suffix));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(magic.size()) == magic);
+    }
 
+    void exportedPdfHoldsEveryPage() {
+        QTemporaryDir dir;
+        preview->setExportFormats({ExportFormat::Pdf});
+        preview->setFileChooser([&](QWidget*, const ReportPreview::FileQuestion&) {
+            return dir.filePath(QStringLiteral("plan.pdf"));
+        });
+        child<QAction>("exportPdfAction")->trigger();
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("plan.pdf"))});
         QVERIFY(info.waitForFinished(10000));
@@ -285,12 +315,15 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")).match(out).hasMatch(), qPrintable(out));
     }
 
-    void exportAbsentWithoutFormats() {
-        QAction* exportAction = child<QAction>("exportPdfAction");
-        QVERIFY(!exportAction->isVisible());
-        QVERIFY(!child<QToolBar>("previewToolBar")->widgetForAction(exportAction)->isVisible());
+    void exportOffersOnlyTheFormatsGiven() {
+        QVERIFY(!child<QAction>("exportMenuAction")->isVisible());
+        preview->setExportFormats({ExportFormat::Rtf});
+        QVERIFY(child<QAction>("exportMenuAction")->isVisible());
+        QVERIFY(child<QAction>("exportRtfAction")->isVisible());
+        QVERIFY(!child<QAction>("exportPdfAction")->isVisible());
+        QVERIFY(!child<QAction>("exportXlsxAction")->isVisible());
         preview->setExportFormats({});
-        QVERIFY(!exportAction->isVisible());
+        QVERIFY(!child<QAction>("exportMenuAction")->isVisible());
     }
 
     void outlineListsMasterRowsAndGoesToThem() {
