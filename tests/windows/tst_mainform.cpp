@@ -427,8 +427,6 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("told");
-        QTest::newRow("print a request") << "RequestPage" << int(RecordPage::PageButton::Print)
-                                         << "The printed report comes in a later version of Skillory.";
         QTest::newRow("import employees") << "EmployeePage" << int(RecordPage::PageButton::Import)
                                           << "Importing employees comes in a later version of Skillory.";
     }
