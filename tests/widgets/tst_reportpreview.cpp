@@ -454,6 +454,31 @@ private slots:
         QCOMPARE(printed, orientations);
     }
 
+    // A paper chosen in page setup takes the place of the pages' own; each keeps its orientation.
+    void pagesPrintOnThePaperChosenInPageSetup() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("a5.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ReportPrinting::Job job;
+        job.paper = QPageSize(QPageSize::A5);
+        QVERIFY(ReportPrinting::print(preview->document(), printer, job));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("9"), pdf});
+        QVERIFY(info.waitForFinished(10000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
+        QStringList sizes;
+        for (const QRegularExpressionMatch& m : size.globalMatch(out))
+            sizes << QStringLiteral("%1x%2")
+                         .arg(qRound(m.captured(1).toDouble()))
+                         .arg(qRound(m.captured(2).toDouble()));
+        QCOMPARE(sizes, (QStringList{"420x595", "420x595", "595x420"}));
+    }
+
     void printCancelledPrintsNothing() {
         bool asked = false;
         preview->setPrintChooser([&](QPrinter&, ReportPrinting::Job&, QWidget*) {
