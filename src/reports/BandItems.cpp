@@ -35,21 +35,7 @@ QVariant typedValue(const MemoText::Parsed& text, const MemoText::Values& values
     if (text.parts.size() != 1 || text.parts.front().kind != MemoText::Part::Kind::Field)
         return {};
     const QVariant value = values.field(text.parts.front().dataSet, text.parts.front().field);
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return value;
-    default:
-        return {};
-    }
+    return typedValueKind(value) == TypedValueKind::None ? QVariant() : value;
 }
 
 } // namespace

@@ -32,28 +32,24 @@ QDataStream& operator<<(QDataStream& out, const ReportFont& font) {
 }
 
 // A text's typed value: kept as one of a few plain kinds, so reading never builds anything else.
-enum class ValueKind : quint8 { None, Whole, Real, Date, DateTime };
-
 void writeValue(QDataStream& out, const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        out << quint8(ValueKind::Whole) << value.toLongLong();
+    const TypedValueKind kind = typedValueKind(value);
+    out << quint8(kind);
+    switch (kind) {
+    case TypedValueKind::Whole:
+        out << value.toLongLong();
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out << quint8(ValueKind::Real) << value.toDouble();
+    case TypedValueKind::Real:
+        out << value.toDouble();
         break;
-    case QMetaType::QDate:
-        out << quint8(ValueKind::Date) << value.toDate();
+    case TypedValueKind::Date:
+        out << value.toDate();
         break;
-    case QMetaType::QDateTime:
-        out << quint8(ValueKind::DateTime) << value.toDateTime();
+    case TypedValueKind::DateTime:
+        out << value.toDateTime();
         break;
-    default:
-        out << quint8(ValueKind::None);
+    case TypedValueKind::None:
+        break;
     }
 }
 
@@ -195,16 +191,16 @@ private:
     }
 
     QVariant typedValue() {
-        switch (ValueKind(value<quint8>())) {
-        case ValueKind::None:
+        switch (TypedValueKind(value<quint8>())) {
+        case TypedValueKind::None:
             return {};
-        case ValueKind::Whole:
+        case TypedValueKind::Whole:
             return value<qint64>();
-        case ValueKind::Real:
+        case TypedValueKind::Real:
             return value<double>();
-        case ValueKind::Date:
+        case TypedValueKind::Date:
             return value<QDate>();
-        case ValueKind::DateTime:
+        case TypedValueKind::DateTime:
             return value<QDateTime>();
         }
         throw Damaged{tr("a text has a value of an unknown kind")};

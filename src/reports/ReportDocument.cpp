@@ -12,6 +12,27 @@ QFont ReportFont::toQFont() const {
     return font;
 }
 
+TypedValueKind typedValueKind(const QVariant& value) {
+    if (value.isNull())
+        return TypedValueKind::None;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return TypedValueKind::Whole;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TypedValueKind::Real;
+    case QMetaType::QDate:
+        return TypedValueKind::Date;
+    case QMetaType::QDateTime:
+        return TypedValueKind::DateTime;
+    default:
+        return TypedValueKind::None;
+    }
+}
+
 QSize ReportPage::extent() const {
     return orientation == QPageLayout::Landscape ? paperSize.transposed() : paperSize;
 }

@@ -41,6 +41,11 @@ struct TextLine {
     friend bool operator==(const TextLine&, const TextLine&) = default;
 };
 
+// What a text item's typed value holds, as outputs that keep types tell it apart.
+enum class TypedValueKind { None, Whole, Real, Date, DateTime };
+// None for a null value and for anything that is no number or date.
+TypedValueKind typedValueKind(const QVariant& value);
+
 struct TextItem {
     QRect box;
     ReportFont font;

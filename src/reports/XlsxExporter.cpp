@@ -27,25 +27,22 @@ constexpr uint8_t shortDateTimeFormat = 22;
 constexpr int firstExcelYear = 1900;
 
 CellKind kindOf(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    switch (typedValueKind(value)) {
+    case TypedValueKind::Whole:
+    case TypedValueKind::Real:
         return CellKind::Number;
-    case QMetaType::QDate:
+    case TypedValueKind::Date:
         return value.toDate().year() >= firstExcelYear ? CellKind::Date : CellKind::Text;
-    case QMetaType::QDateTime: {
+    case TypedValueKind::DateTime: {
         const QDateTime moment = value.toDateTime();
         if (moment.date().year() < firstExcelYear)
             return CellKind::Text;
         return moment.time() == QTime(0, 0) ? CellKind::Date : CellKind::DateTime;
     }
-    default:
-        return CellKind::Text;
+    case TypedValueKind::None:
+        break;
     }
+    return CellKind::Text;
 }
 
 lxw_datetime excelDateTime(const QDateTime& moment) {

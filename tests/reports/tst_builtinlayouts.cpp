@@ -1,6 +1,7 @@
 // The five built-in report layouts: each file is kept in its canonical form, declares exactly
 // the data its report offers, fits realistic values in every box, and paginates as its report
 // prints: with and without rows, across pages and paper orientations, and into PDF.
+#include "ReportPages.h"
 #include "domain/ReportSources.h"
 #include "reports/BuiltInLayouts.h"
 #include "reports/LayoutEngine.h"
@@ -17,6 +18,9 @@
 
 using ReportSources::Report;
 Q_DECLARE_METATYPE(ReportSources::Report)
+
+using ReportPages::textsByPage;
+using ReportPages::textsOn;
 
 namespace {
 
@@ -166,23 +170,6 @@ ReportDocument layOut(Report report, const ReportData& data) {
     if (!read.issues.empty())
         qFatal("%s", qPrintable(read.issues.front().text()));
     return LayoutEngine().layout(read.layout, data, {QDate(2025, 1, 15)});
-}
-
-// Every line of text on a page, in painting order.
-QStringList textsOn(const ReportPage& page) {
-    QStringList texts;
-    for (const PageItem& item : page.items)
-        if (const auto* text = std::get_if<TextItem>(&item))
-            for (const TextLine& line : text->lines)
-                texts << line.text;
-    return texts;
-}
-
-QList<QStringList> textsByPage(const ReportDocument& document) {
-    QList<QStringList> pages;
-    for (int i = 0; i < document.pageCount(); ++i)
-        pages << textsOn(document.page(i));
-    return pages;
 }
 
 template <typename Item> std::vector<Item> itemsOn(const ReportPage& page) {
@@ -459,23 +446,14 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString pdf = pdfOf(Report::Employee, Fixture(QStringLiteral("employee")), dir);
-        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                             QStringLiteral("-l"), QStringLiteral("2"), pdf});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
-        const QRegularExpression pageSize(QStringLiteral("Page\\s+(\\d) size:\\s+([\\d.]+) x ([\\d.]+) pts"));
-        QList<QSizeF> sizes;
-        for (const QRegularExpressionMatch& match : pageSize.globalMatch(info))
-            sizes << QSizeF(match.captured(2).toDouble(), match.captured(3).toDouble());
+        const QList<ReportPages::PdfPage> pages = ReportPages::pdfPages(pdf);
+        QCOMPARE(pages.size(), 2);
         const QSizeF letter(612, 792);
-        QCOMPARE(sizes.size(), 2);
-        for (int page = 0; page < 2; ++page) {
-            const QSizeF expected = page == 0 ? letter : letter.transposed();
-            QVERIFY2(qAbs(sizes[page].width() - expected.width()) < 0.5 &&
-                         qAbs(sizes[page].height() - expected.height()) < 0.5,
-                     qPrintable(info));
-        }
+        QVERIFY(pages[0].hasSize(letter));
+        QVERIFY(pages[1].hasSize(letter.transposed()));
         // Landscape by its size, not by a turned portrait page.
-        QCOMPARE(info.count(QRegularExpression(QStringLiteral("Page\\s+\\d rot:\\s+0\\n"))), 2);
+        QCOMPARE(pages[0].rotation, 0);
+        QCOMPARE(pages[1].rotation, 0);
     }
 };
 

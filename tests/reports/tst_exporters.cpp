@@ -1,6 +1,7 @@
 // The report exporters, read back by readers of their own: XLSX by openpyxl, RTF by unrtf. Every
 // format tells its progress page by page, and one that is stopped or fails leaves no file and
 // an older file as it was.
+#include "ReportPages.h"
 #include "reports/LayoutEngine.h"
 #include "reports/ReportExporter.h"
 #include "reports/ReportFixture.h"
@@ -86,18 +87,6 @@ ReportDocument pages(int count) {
     return builder.build();
 }
 
-QString run(const QString& program, const QStringList& arguments, const QString& folder = {}) {
-    if (QStandardPaths::findExecutable(program).isEmpty())
-        qFatal("%s is missing: scripts/install-deps installs it", qPrintable(program));
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QByteArray contents(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -134,7 +123,8 @@ struct Sheet {
 Sheet readSheet(const QString& xlsx) {
     // python3-openpyxl is installed for Debian's own interpreter; a python3 earlier on PATH may
     // not have it.
-    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SKILLORY_XLSX_CELLS), xlsx});
+    const QString out =
+        ReportPages::runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SKILLORY_XLSX_CELLS), xlsx});
     Sheet sheet;
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
@@ -150,7 +140,7 @@ Sheet readSheet(const QString& xlsx) {
 // The RTF as unrtf reads it, in a text document; the pictures it finds land in folder.
 std::unique_ptr<QTextDocument> readRtf(const QString& rtf, const QString& folder) {
     auto document = std::make_unique<QTextDocument>();
-    document->setHtml(run(QStringLiteral("unrtf"), {QStringLiteral("--html"), rtf}, folder));
+    document->setHtml(ReportPages::runTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), rtf}, folder));
     return document;
 }
 

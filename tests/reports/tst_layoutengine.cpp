@@ -1,6 +1,7 @@
 // Pagination checked on the laid-out document: which band's text lands on which page, page
 // numbers filled in after the last page, new page per row, print if detail empty, two page
 // templates, bands moving whole to the next page, and text that does not fit left out.
+#include "ReportPages.h"
 #include "reports/LayoutEngine.h"
 
 #include <QBuffer>
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 using Kind = ResultStore::Kind;
+using ReportPages::textsByPage;
+using ReportPages::textsOn;
 
 Q_DECLARE_METATYPE(ReportTemplate)
 
@@ -67,23 +70,6 @@ ReportData people(int employees = 3) {
     data.add(ReportDataSet(QStringLiteral("_Courses"), courses))
         .linkTo(QStringLiteral("_Employees"), QStringLiteral("EmpNo"), QStringLiteral("EmpNo"));
     return data;
-}
-
-// Every line of text on a page, in painting order.
-QStringList textsOn(const ReportPage& page) {
-    QStringList texts;
-    for (const PageItem& item : page.items)
-        if (const auto* text = std::get_if<TextItem>(&item))
-            for (const TextLine& line : text->lines)
-                texts << line.text;
-    return texts;
-}
-
-QList<QStringList> textsByPage(const ReportDocument& document) {
-    QList<QStringList> pages;
-    for (int i = 0; i < document.pageCount(); ++i)
-        pages << textsOn(document.page(i));
-    return pages;
 }
 
 // Each outline entry as "text on page at top".

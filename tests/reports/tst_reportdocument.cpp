@@ -1,6 +1,7 @@
 // The page model and its output: texts fitted once on the reference device, pages painted at any
 // scale, and PDFs whose pages, words and pictures are where the model says (read back with the
 // poppler tools).
+#include "ReportPages.h"
 #include "reports/PainterRenderer.h"
 #include "reports/PdfExport.h"
 #include "reports/ReportDocument.h"
@@ -35,16 +36,6 @@ double points(int hundredths) {
     return hundredths / 2540.0 * 72.0;
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-    if (QStandardPaths::findExecutable(program).isEmpty())
-        qFatal("%s is missing: scripts/install-deps installs poppler-utils", qPrintable(program));
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // A word of a PDF page as pdftotext -bbox reads it, in points from the page's top-left corner.
 struct PdfWord {
     QString text;
@@ -52,8 +43,8 @@ struct PdfWord {
 };
 
 std::vector<std::vector<PdfWord>> wordsByPage(const QString& pdf) {
-    const QString html =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html = ReportPages::runTool(QStringLiteral("pdftotext"),
+                                              {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     std::vector<std::vector<PdfWord>> pages;
     static const QRegularExpression tag(QStringLiteral(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -299,21 +290,11 @@ private slots:
         QString error;
         QVERIFY2(PdfExport::write(document, pdf, &error), qPrintable(error));
 
-        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                             QStringLiteral("-l"), QStringLiteral("2"), pdf});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
-        const QRegularExpression pageSize(QStringLiteral("Page\\s+(\\d) size:\\s+([\\d.]+) x ([\\d.]+) pts"));
-        QList<QSizeF> sizes;
-        for (const QRegularExpressionMatch& match : pageSize.globalMatch(info))
-            sizes << QSizeF(match.captured(2).toDouble(), match.captured(3).toDouble());
-        QCOMPARE(sizes.size(), 2);
+        const QList<ReportPages::PdfPage> pages = ReportPages::pdfPages(pdf);
+        QCOMPARE(pages.size(), 2);
         const QSizeF a4Points(595.28, 841.89);
-        for (int page = 0; page < 2; ++page) {
-            const QSizeF expected = page == 0 ? a4Points : a4Points.transposed();
-            QVERIFY2(qAbs(sizes[page].width() - expected.width()) < 0.5 &&
-                         qAbs(sizes[page].height() - expected.height()) < 0.5,
-                     qPrintable(info));
-        }
+        QVERIFY(pages[0].hasSize(a4Points));
+        QVERIFY(pages[1].hasSize(a4Points.transposed()));
 
         const auto words = wordsByPage(pdf);
         QCOMPARE(words.size(), std::size_t(2));
@@ -330,9 +311,10 @@ private slots:
         verifyLineStart(words[1], farRight.lines.front());
 
         // The picture drawn on both pages is stored once.
-        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                       .mid(2);
+        const QStringList images =
+            ReportPages::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                .mid(2);
         QCOMPARE(images.size(), 2);
         const auto objectOf = [](const QString& row) {
             return row.simplified().section(QLatin1Char(' '), 10, 11);

@@ -4,6 +4,7 @@
 
 #include "../support/FailureScreenshots.h"
 #include "../support/Modal.h"
+#include "../support/ReportPages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -308,11 +309,7 @@ private slots:
             return dir.filePath(QStringLiteral("plan.pdf"));
         });
         child<QAction>("exportPdfAction")->trigger();
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("plan.pdf"))});
-        QVERIFY(info.waitForFinished(10000));
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")).match(out).hasMatch(), qPrintable(out));
+        QCOMPARE(ReportPages::pdfPages(dir.filePath(QStringLiteral("plan.pdf"))).size(), 3);
     }
 
     void exportOffersOnlyTheFormatsGiven() {
@@ -438,18 +435,10 @@ private slots:
         });
         QTest::keySequence(preview.get(), QKeySequence::Print);
 
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                               QStringLiteral("-l"), QStringLiteral("99"), pdf});
-        QVERIFY(info.waitForFinished(10000));
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
         QString printed;
-        const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
-        for (const QRegularExpressionMatch& m : size.globalMatch(out)) {
-            printed +=
-                m.captured(1).toDouble() < m.captured(2).toDouble() ? QLatin1Char('P') : QLatin1Char('L');
-            // A4 in points, whichever way round.
-            QVERIFY(qAbs(std::min(m.captured(1).toDouble(), m.captured(2).toDouble()) - 595.3) < 1.5);
+        for (const ReportPages::PdfPage& page : ReportPages::pdfPages(pdf)) {
+            printed += page.size.width() < page.size.height() ? QLatin1Char('P') : QLatin1Char('L');
+            QVERIFY(page.hasSize(QSizeF(595.28, 841.89)) || page.hasSize(QSizeF(841.89, 595.28)));
         }
         QCOMPARE(printed, orientations);
     }
@@ -465,17 +454,9 @@ private slots:
         job.paper = QPageSize(QPageSize::A5);
         QVERIFY(ReportPrinting::print(preview->document(), printer, job));
 
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                               QStringLiteral("-l"), QStringLiteral("9"), pdf});
-        QVERIFY(info.waitForFinished(10000));
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
-        const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
         QStringList sizes;
-        for (const QRegularExpressionMatch& m : size.globalMatch(out))
-            sizes << QStringLiteral("%1x%2")
-                         .arg(qRound(m.captured(1).toDouble()))
-                         .arg(qRound(m.captured(2).toDouble()));
+        for (const ReportPages::PdfPage& page : ReportPages::pdfPages(pdf))
+            sizes << QStringLiteral("%1x%2").arg(qRound(page.size.width())).arg(qRound(page.size.height()));
         QCOMPARE(sizes, (QStringList{"420x595", "420x595", "595x420"}));
     }
 

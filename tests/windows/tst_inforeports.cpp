@@ -2,6 +2,7 @@
 // is chosen by the language setting, the report's queries run afresh on every print, and a
 // refused query ends the print with the database's text and no preview.
 #include "Modal.h"
+#include "ReportPages.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
@@ -49,17 +50,6 @@ ReportTemplate markerTemplate(Report report, const QString& marker, const QStrin
     return layout;
 }
 
-// Every line of text the preview's pages show.
-QStringList textsOf(const ReportDocument& document) {
-    QStringList texts;
-    for (int p = 0; p < document.pageCount(); ++p)
-        for (const PageItem& item : document.page(p).items)
-            if (const auto* text = std::get_if<TextItem>(&item))
-                for (const TextLine& line : text->lines)
-                    texts << line.text;
-    return texts;
-}
-
 struct Shown {
     QStringList texts;
     int pages = -1;
@@ -104,7 +94,7 @@ class TestInfoReports : public QObject {
     Shown print(const QString& pageName) {
         Shown shown;
         auto preview = whenModal<ReportPreview>([&shown](ReportPreview* p) {
-            shown.texts = textsOf(p->document());
+            shown.texts = ReportPages::texts(p->document());
             shown.pages = p->pageCount();
             auto* exportAction = p->findChild<QAction*>(QStringLiteral("exportPdfAction"));
             shown.exportOffered = exportAction && exportAction->isVisible();
