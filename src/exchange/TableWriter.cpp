@@ -1,0 +1,5 @@
+#include "exchange/TableWriter.h"
+
+QStringList TableWriter::companions(const QString&) const {
+    return {};
+}
