@@ -21,6 +21,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -207,6 +208,8 @@ QWidget* ReportPreview::buildOutline() {
 
 // The sheets of the current document, one under the other; a label when it has none.
 void ReportPreview::fillPages() {
+    // Swapping the sheets moves the scroll bar; the page it follows is set below instead.
+    const QScopedValueRollback quiet(navigating_, true);
     pages_.clear();
     matches_.clear();
     currentMatch_ = -1;
@@ -311,7 +314,16 @@ void ReportPreview::print() {
         QMessageBox::warning(this, title_, tr("The printer could not be started."));
 }
 
+void ReportPreview::setPageSetup(PageSetup pageSetup) {
+    pageSetup_ = std::move(pageSetup);
+}
+
 void ReportPreview::pageSetup() {
+    if (pageSetup_) {
+        if (std::optional<ReportDocument> laidOut = pageSetup_(this))
+            setDocument(std::move(*laidOut));
+        return;
+    }
     QPrinter& target = printer();
     if (chosenPaper_)
         target.setPageSize(*chosenPaper_);

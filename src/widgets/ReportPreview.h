@@ -56,6 +56,10 @@ public:
     using PrintChooser = std::function<bool(QPrinter& printer, ReportPrinting::Job& job, QWidget* parent)>;
     // Replaces the print dialog.
     void setPrintChooser(PrintChooser chooser);
+    // A page setup of the caller's own, which lays the report out anew: the new pages, or
+    // nothing when the person cancels. Without one, page setup chooses the printer's paper.
+    using PageSetup = std::function<std::optional<ReportDocument>(QWidget* parent)>;
+    void setPageSetup(PageSetup pageSetup);
 
     const ReportDocument& document() const { return document_; }
     // Shows another report in place of this one, from its first page.
@@ -130,6 +134,7 @@ private:
     QString title_;
     FileChooser chooseFile_;
     PrintChooser choosePrint_;
+    PageSetup pageSetup_;
     std::unique_ptr<QPrinter> printer_;
     std::optional<QPageSize> chosenPaper_;
 

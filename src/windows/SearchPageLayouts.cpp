@@ -135,4 +135,20 @@ const Layout& layout(SearchStatements::Page page) {
     return layouts[size_t(page)];
 }
 
+QString printTitleKey(Page page) {
+    switch (page) {
+    case Page::Requests:
+        return QStringLiteral("StrTrainingRequests");
+    case Page::Events:
+        return QStringLiteral("StrTrainingEvents");
+    case Page::Scores:
+        return QStringLiteral("StrTraineeCourseScores");
+    case Page::Courses:
+        return QStringLiteral("StrTrainingCourses");
+    case Page::Employees:
+        return QStringLiteral("StrEmployeeList");
+    }
+    Q_UNREACHABLE();
+}
+
 } // namespace SearchPageLayouts

@@ -44,5 +44,7 @@ struct Layout {
 };
 
 const Layout& layout(SearchStatements::Page page);
+// The message key of the title a page's printed result carries ("StrTrainingRequests").
+QString printTitleKey(SearchStatements::Page page);
 
 } // namespace SearchPageLayouts

@@ -7,6 +7,7 @@
 #include "lookups/Pickers.h"
 #include "widgets/ActionGuard.h"
 #include "widgets/GridLayout.h"
+#include "widgets/GridPrintJob.h"
 #include "widgets/ResultGrid.h"
 
 #include <QComboBox>
@@ -99,11 +100,7 @@ QWidget* TSearchPage::buildFilterPanel() {
             this, QStringLiteral("Export"),
             QStringLiteral("Exporting search results comes in a later version of Skillory."));
     });
-    connect(printButton_, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral("Print"),
-            QStringLiteral("Printing search results comes in a later version of Skillory."));
-    });
+    connect(printButton_, &QPushButton::clicked, this, &TSearchPage::printResult);
     connect(queryButton_, &QPushButton::clicked, this, &TSearchPage::runQuery);
     return panel;
 }
@@ -219,6 +216,12 @@ void TSearchPage::connectQuery() {
         grid_->clear();
         QMessageBox::critical(this, QStringLiteral("Error"), error);
     });
+}
+
+void TSearchPage::printResult() {
+    // The title is looked up at every press, so a change of language shows in the next print.
+    GridPrintJob job(*grid_, module_->messages().text(SearchPageLayouts::printTitleKey(layout_.page)));
+    job.showPreview(this);
 }
 
 void TSearchPage::runQuery() {

@@ -40,6 +40,8 @@ public:
     // The boxes' texts, one per condition of the statement, in its order.
     QStringList boxTexts() const;
     void runQuery();
+    // The result grid as it stands, under the page's title, in the report preview.
+    void printResult();
     void openRow(int storeRow);
 
 signals:

@@ -4,6 +4,7 @@
 // current on its record page (storing a pending edit first, or only switching the tab when
 // the record was deleted since the search).
 #include "Modal.h"
+#include "ReportPages.h"
 #include "ScriptedPickers.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
@@ -14,18 +15,22 @@
 #include "i18n/BuiltInMessages.h"
 #include "i18n/RegionalDates.h"
 #include "settings/PersonalSettings.h"
+#include "widgets/GridPrintJob.h"
+#include "widgets/ReportPreview.h"
 #include "widgets/ResultGrid.h"
 #include "windows/RecordPage.h"
 #include "windows/RecordToolbar.h"
 #include "windows/TMainForm.h"
 #include "windows/TSearchPage.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -305,15 +310,71 @@ private slots:
         QCOMPARE(table.value("RequestID").toInt(), wanted);
     }
 
-    void exportAndPrintSayTheyComeLater() {
-        for (QPushButton* button :
-             {page(Page::Courses)->exportButton(), page(Page::Courses)->printButton()}) {
-            const auto m = whenModal<QMessageBox>([](QMessageBox* box) {
-                QVERIFY(box->text().contains("later version"));
-                box->accept();
+    void exportSaysItComesLater() {
+        const auto m = whenModal<QMessageBox>([](QMessageBox* box) {
+            QVERIFY(box->text().contains("later version"));
+            box->accept();
+        });
+        page(Page::Courses)->exportButton()->click();
+    }
+
+    // Print shows the grid as it stands: its title from the page's message, its groups, and with
+    // nothing searched yet the column titles alone.
+    void printShowsTheGridAsItStands() {
+        TSearchPage* courses = page(Page::Courses);
+        bringToFront(courses);
+        QStringList emptyPrint;
+        {
+            auto preview = whenModal<ReportPreview>([&](ReportPreview* shown) {
+                emptyPrint = ReportPages::texts(shown->document());
+                shown->reject();
             });
-            button->click();
+            courses->printButton()->click();
         }
+        QVERIFY2(emptyPrint.contains(QStringLiteral("Training Courses")), qPrintable(emptyPrint.join('|')));
+        const QString firstTitle = courses->grid()->model()->headerData(0, Qt::Horizontal).toString();
+        QVERIFY2(emptyPrint.contains(firstTitle), qPrintable(firstTitle + " in " + emptyPrint.join("|")));
+        QVERIFY(emptyPrint.contains(QStringLiteral("Page 1 of 1")));
+
+        search(courses);
+        ResultGrid* grid = courses->grid();
+        grid->groupBy(0);
+        grid->waitUntilArranged();
+        grid->view()->expandAll();
+        const QString firstGroup = grid->model()->data(grid->model()->index(0, 0)).toString();
+        QStringList groupedPrint;
+        {
+            auto preview = whenModal<ReportPreview>([&](ReportPreview* shown) {
+                groupedPrint = ReportPages::texts(shown->document());
+                shown->reject();
+            });
+            courses->printButton()->click();
+        }
+        QVERIFY2(groupedPrint.contains(firstGroup), qPrintable(firstGroup));
+    }
+
+    // Page setup in the preview lays the grid out again: columns continued on further pages.
+    void pageSetupLaysTheGridOutAgain() {
+        TSearchPage* requests = page(Page::Requests);
+        bringToFront(requests);
+        search(requests);
+        int before = 0;
+        int after = 0;
+        auto preview = whenModal<ReportPreview>([&](ReportPreview* shown) {
+            before = shown->pageCount();
+            auto setup = whenModal<GridPageSetupDialog>([](GridPageSetupDialog* dialog) {
+                dialog->findChild<QComboBox*>(QStringLiteral("OrientationBox"))
+                    ->setCurrentIndex(1); // portrait
+                dialog->findChild<QRadioButton*>(QStringLiteral("ContinueButton"))->setChecked(true);
+                dialog->accept();
+            });
+            shown->findChild<QAction*>(QStringLiteral("pageSetupAction"))->trigger();
+            after = shown->pageCount();
+            shown->reject();
+        });
+        requests->printButton()->click();
+        QVERIFY(before > 0);
+        QVERIFY2(after > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
     }
 };
 
