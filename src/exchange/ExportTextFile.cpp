@@ -9,7 +9,8 @@
 namespace {
 
 // The characters Windows-1252 puts at 0x80 to 0x9F; 0 where the code page has none. The rest of
-// its upper half is Latin-1.
+// its upper half is Latin-1. (Qt's converter for this code page, through ICU, writes the control
+// character SUB for a character the code page lacks; older programs expect '?'.)
 constexpr std::array<char16_t, 32> windows1252Upper{
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,

@@ -39,13 +39,14 @@ ToolRun run(const QString& program, const QStringList& arguments) {
     return result;
 }
 
-// A table whose field names are longer than PostgreSQL keeps and differ only past its limit.
+// A table whose field names are longer than PostgreSQL keeps and differ only past its limit, with
+// a value longer than its column's declared width.
 ExportTable longNames() {
     const QString stem = QString(70, QLatin1Char('n'));
     using K = ResultStore::Kind;
     auto rows = std::make_shared<ResultStore>(std::vector<ResultStore::Column>{
         {stem + QLatin1Char('1'), K::Text}, {stem + QLatin1Char('2'), K::Text}});
-    rows->appendRow({QStringLiteral("a"), QStringLiteral("b")});
+    rows->appendRow({QStringLiteral("a"), QStringLiteral("beyond five characters")});
     return ExportTable(rows, {{stem + QLatin1Char('1'), QStringLiteral("First"), ColumnType::Text, 5},
                               {stem + QLatin1Char('2'), QStringLiteral("Second"), ColumnType::Text, 5}});
 }
@@ -163,8 +164,8 @@ private slots:
         }
     }
 
-    // Names the backend would cut into one stay apart.
-    void namesStayApart() {
+    // Names the backend would cut into one stay apart; a text wider than its column still fits.
+    void namesAndTextsFit() {
         SKILLORY_REQUIRE_BACKEND();
         QTemporaryDir dir;
         const ExportTable table = longNames();
@@ -178,7 +179,7 @@ private slots:
         for (const QString& key : row.keys())
             values << row.value(key).toString();
         values.sort();
-        QCOMPARE(values, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(values, (QStringList{QStringLiteral("a"), QStringLiteral("beyond five characters")}));
     }
 
     // The SQL Server script cannot be run here; its literals are checked as text: N'' for
