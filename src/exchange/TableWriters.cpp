@@ -1,8 +1,26 @@
+#include "exchange/DelimitedTextWriter.h"
+#include "exchange/HtmlTableWriter.h"
+#include "exchange/JsonTableWriter.h"
+#include "exchange/LdifWriter.h"
+#include "exchange/SqlScriptWriter.h"
 #include "exchange/TableWriter.h"
+#include "exchange/XmlTableWriter.h"
 
 // One line per format as its writer comes; a format without a writer yet gives null.
 std::unique_ptr<TableWriter> tableWriterFor(ExportFileFormat format) {
     switch (format) {
+    case ExportFileFormat::Text:
+        return std::make_unique<DelimitedTextWriter>();
+    case ExportFileFormat::Html:
+        return std::make_unique<HtmlTableWriter>();
+    case ExportFileFormat::SqlScript:
+        return std::make_unique<SqlScriptWriter>();
+    case ExportFileFormat::Xml:
+        return std::make_unique<XmlTableWriter>();
+    case ExportFileFormat::Ldif:
+        return std::make_unique<LdifWriter>();
+    case ExportFileFormat::Json:
+        return std::make_unique<JsonTableWriter>();
     default:
         return nullptr;
     }
