@@ -2,6 +2,7 @@
 #include "exchange/HtmlTableWriter.h"
 #include "exchange/JsonTableWriter.h"
 #include "exchange/LdifWriter.h"
+#include "exchange/PdfTableWriter.h"
 #include "exchange/SqlScriptWriter.h"
 #include "exchange/TableWriter.h"
 #include "exchange/XmlTableWriter.h"
@@ -21,6 +22,8 @@ std::unique_ptr<TableWriter> tableWriterFor(ExportFileFormat format) {
         return std::make_unique<LdifWriter>();
     case ExportFileFormat::Json:
         return std::make_unique<JsonTableWriter>();
+    case ExportFileFormat::Pdf:
+        return std::make_unique<PdfTableWriter>();
     default:
         return nullptr;
     }

@@ -3,12 +3,14 @@
 #include "domain/SearchRecord.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/WorkingQuery.h"
+#include "exchange/SearchExport.h"
 #include "i18n/RegionalDates.h"
 #include "lookups/Pickers.h"
 #include "widgets/ActionGuard.h"
 #include "widgets/GridLayout.h"
 #include "widgets/GridPrintJob.h"
 #include "widgets/ResultGrid.h"
+#include "windows/TExportWizard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,6 +46,7 @@ TSearchPage::TSearchPage(SearchStatements::Page page, TTrainingDataModule* modul
     grid_->setColumns(SearchStatements::resultColumns(page), layout_.columns, layout_.sortColumn,
                       layout_.descending, options);
     grid_->setLayoutKey(GridLayout::keyFor(userName, layout_.objectName));
+    userName_ = userName;
     layout->addWidget(grid_, 1);
     connect(grid_, &ResultGrid::rowActivated, this, &TSearchPage::openRow);
     connect(grid_, &ResultGrid::stopRequested, query_, &WorkingQuery::stop);
@@ -95,11 +98,7 @@ QWidget* TSearchPage::buildFilterPanel() {
     queryButton_->setDefault(true);
     for (QPushButton* button : {exportButton_, printButton_, queryButton_})
         outer->addWidget(button, 0, Qt::AlignBottom);
-    connect(exportButton_, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral("Export"),
-            QStringLiteral("Exporting search results comes in a later version of Skillory."));
-    });
+    connect(exportButton_, &QPushButton::clicked, this, &TSearchPage::exportResult);
     connect(printButton_, &QPushButton::clicked, this, &TSearchPage::printResult);
     connect(queryButton_, &QPushButton::clicked, this, &TSearchPage::runQuery);
     return panel;
@@ -216,6 +215,27 @@ void TSearchPage::connectQuery() {
         grid_->clear();
         QMessageBox::critical(this, QStringLiteral("Error"), error);
     });
+}
+
+void TSearchPage::exportResult() {
+    if (!query_->isOpen()) {
+        QMessageBox::information(this, QStringLiteral("Export"),
+                                 QStringLiteral("There is nothing to export yet: press Query first."));
+        return;
+    }
+    if (query_->isReading()) {
+        QMessageBox::information(
+            this, QStringLiteral("Export"),
+            QStringLiteral("The search is still reading rows; export when it has finished, "
+                           "or press Stop to export the rows read so far."));
+        return;
+    }
+    const SearchStatements::Page page = layout_.page;
+    TExportWizard wizard(query_->rows(), searchExportColumns(page),
+                         module_->messages().text(SearchPageLayouts::printTitleKey(page)), userName_, this);
+    if (openExport_)
+        wizard.setFileOpener(openExport_);
+    wizard.exec();
 }
 
 void TSearchPage::printResult() {

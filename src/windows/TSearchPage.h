@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class Pickers;
@@ -42,6 +43,10 @@ public:
     void runQuery();
     // The result grid as it stands, under the page's title, in the report preview.
     void printResult();
+    // The export wizard on the last search's rows, in the query's own order.
+    void exportResult();
+    // Opens an exported file with the desktop's program; tests put in their own.
+    void setExportOpener(std::function<bool(const QString& path)> opener) { openExport_ = std::move(opener); }
     void openRow(int storeRow);
 
 signals:
@@ -65,4 +70,6 @@ private:
     QPushButton* exportButton_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* queryButton_ = nullptr;
+    QString userName_;
+    std::function<bool(const QString& path)> openExport_;
 };

@@ -1,7 +1,12 @@
 // What every export format shares: the fixed text of values, whatever the workstation's regional
 // settings, and the run that puts a file in place only when it is whole.
+#include "ExportFixture.h"
+#include "ReportPages.h"
 #include "exchange/ExportRun.h"
+#include "exchange/ExportSpecification.h"
 #include "exchange/ExportText.h"
+#include "exchange/PdfTableWriter.h"
+#include "settings/PersonalSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +149,47 @@ private slots:
         // No scratch folder is left behind.
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                  memoContent == QLatin1String("memo") ? 2 : 1);
+    }
+
+    // Saved under a name per user, loaded back the same, deleted again.
+    void specificationsAreKeptPerUser() {
+        QTemporaryDir dir;
+        PersonalSettings::setPath(dir.filePath(QStringLiteral("personal.ini")));
+        ExportSpecification chosen;
+        chosen.format = ExportFileFormat::SqlScript;
+        chosen.fields = QStringList{QStringLiteral("Name"), QStringLiteral("Code")};
+        chosen.options.dialect = ScriptDialect::PostgreSql;
+        chosen.options.delimiter = QLatin1Char(';');
+        chosen.options.encoding = TextEncoding::Windows1252;
+        chosen.options.ldifBaseDn = QStringLiteral("ou=staff,dc=example,dc=org");
+        ExportSpecifications ann(QStringLiteral("ann"));
+        QVERIFY(ann.save(QStringLiteral("Monthly, \"all\""), chosen));
+        QCOMPARE(ann.names(), QStringList{QStringLiteral("Monthly, \"all\"")});
+        QVERIFY(ExportSpecifications(QStringLiteral("bob")).names().isEmpty());
+        const std::optional<ExportSpecification> loaded = ann.load(QStringLiteral("Monthly, \"all\""));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->toJson(), chosen.toJson());
+        QCOMPARE(loaded->format, ExportFileFormat::SqlScript);
+        QCOMPARE(loaded->fields, chosen.fields);
+        QVERIFY(ann.remove(QStringLiteral("Monthly, \"all\"")));
+        QVERIFY(ann.names().isEmpty());
+        QVERIFY(!ExportSpecification::fromJson("not a specification"));
+        PersonalSettings::setPath({});
+    }
+
+    void pdfHoldsTheRowsAsAPrintedTable() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("rows.pdf"));
+        ExportOptions options;
+        options.title = QStringLiteral("Training Requests");
+        const ExportRun::Result result =
+            ExportRun::write(PdfTableWriter(), ExportFixture::trickyTable(), options, pdf);
+        QVERIFY2(result.written, qPrintable(result.error));
+        const QString text = ReportPages::runTool(QStringLiteral("pdftotext"),
+                                                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char* expected :
+             {"Training Requests", "Full Name", "Zoë Brontë-Müller", "$1,234.50", "1,234,567", "Page 1 of"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     }
 
     void aMissingFolderIsNamed() {

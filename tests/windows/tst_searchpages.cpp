@@ -20,6 +20,7 @@
 #include "widgets/ResultGrid.h"
 #include "windows/RecordPage.h"
 #include "windows/RecordToolbar.h"
+#include "windows/TExportWizard.h"
 #include "windows/TMainForm.h"
 #include "windows/TSearchPage.h"
 
@@ -28,6 +29,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,12 +312,62 @@ private slots:
         QCOMPARE(table.value("RequestID").toInt(), wanted);
     }
 
-    void exportSaysItComesLater() {
+    void exportBeforeAnySearchSaysSo() {
         const auto m = whenModal<QMessageBox>([](QMessageBox* box) {
-            QVERIFY(box->text().contains("later version"));
+            QVERIFY(box->text().contains("press Query first"));
             box->accept();
         });
         page(Page::Courses)->exportButton()->click();
+    }
+
+    // The export writes the search's rows in the query's own order, whatever the grid shows,
+    // through the columns ticked, in the order chosen; the written file is opened.
+    void exportWritesTheQueryRowsThroughTheChosenColumns() {
+        TSearchPage* requests = page(Page::Requests);
+        bringToFront(requests);
+        search(requests);
+        requests->grid()->sortBy(3, false); // the grid in another order than the query
+        requests->grid()->waitUntilArranged();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("requests.csv"));
+        QString opened;
+        requests->setExportOpener([&](const QString& path) {
+            opened = path;
+            return true;
+        });
+        auto wizard = whenModal<TExportWizard>([&](TExportWizard* shown) {
+            auto* formats = shown->findChild<QListWidget*>(QStringLiteral("FormatList"));
+            QCOMPARE(formats->currentItem()->text(), QStringLiteral("HTML page (*.html)"));
+            formats->setCurrentRow(2); // text
+            shown->next();
+            auto* columns = shown->findChild<QListWidget*>(QStringLiteral("ColumnList"));
+            for (int i = 2; i < columns->count(); ++i)
+                columns->item(i)->setCheckState(Qt::Unchecked);
+            columns->setCurrentRow(1);
+            shown->findChild<QPushButton*>(QStringLiteral("MoveUpButton"))->click();
+            shown->next();
+            shown->findChild<QComboBox*>(QStringLiteral("DelimiterBox"))->setCurrentIndex(1); // semicolon
+            shown->next();
+            shown->setFileName(file);
+            shown->button(QWizard::FinishButton)->click();
+        });
+        requests->exportButton()->click();
+        QVERIFY(wizard->used());
+        QCOMPARE(opened, file);
+
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(written.readAll())
+                                      .remove(QChar(0xFEFF))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const auto& fields = SearchStatements::definition(Page::Requests).fields;
+        QCOMPARE(lines.front(), fields[1].name + QLatin1Char(';') + fields[0].name);
+        const ResultStore& rows = *requests->query()->rows();
+        QCOMPARE(lines.size(), rows.rowCount() + 1);
+        const int first = rows.columnIndex(fields[0].name);
+        QCOMPARE(lines[1].section(QLatin1Char(';'), 1, 1), rows.value(0, first).toString());
+        QCOMPARE(lines.last().section(QLatin1Char(';'), 1, 1),
+                 rows.value(rows.rowCount() - 1, first).toString());
     }
 
     // Print shows the grid as it stands: its title from the page's message, its groups, and with
