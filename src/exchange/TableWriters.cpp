@@ -1,8 +1,12 @@
 #include "exchange/TableWriter.h"
+#include "exchange/XlsxTableWriter.h"
 
 // One line per format as its writer comes; a format without a writer yet gives null.
 std::unique_ptr<TableWriter> tableWriterFor(ExportFileFormat format) {
     switch (format) {
+    case ExportFileFormat::Excel:
+    case ExportFileFormat::ExcelOpened:
+        return std::make_unique<XlsxTableWriter>(format);
     default:
         return nullptr;
     }
