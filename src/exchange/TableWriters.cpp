@@ -1,3 +1,4 @@
+#include "exchange/OdsTableWriter.h"
 #include "exchange/TableWriter.h"
 #include "exchange/XlsxTableWriter.h"
 
@@ -7,6 +8,8 @@ std::unique_ptr<TableWriter> tableWriterFor(ExportFileFormat format) {
     case ExportFileFormat::Excel:
     case ExportFileFormat::ExcelOpened:
         return std::make_unique<XlsxTableWriter>(format);
+    case ExportFileFormat::OpenDocumentSpreadsheet:
+        return std::make_unique<OdsTableWriter>();
     default:
         return nullptr;
     }

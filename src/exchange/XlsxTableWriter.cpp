@@ -2,6 +2,7 @@
 
 #include "exchange/ContentWidths.h"
 #include "exchange/ExportText.h"
+#include "exchange/RowProgress.h"
 #include "exchange/SheetName.h"
 #include "exchange/TextCut.h"
 #include "reports/ExcelDates.h"
@@ -22,9 +23,6 @@ QString tr(const char* text) {
 QString failureText(lxw_error failure) {
     return tr("The workbook cannot be written: %1").arg(QString::fromUtf8(lxw_strerror(failure)));
 }
-
-// Rows between two progress reports.
-constexpr int progressStep = 256;
 
 // Column widths in Excel's unit, about one digit of the standard font.
 constexpr double narrowestColumn = 6;
@@ -178,11 +176,9 @@ bool XlsxTableWriter::write(const ExportTable& table, const ExportOptions& optio
             *error = failureText(failure);
             return false;
         }
-        if ((row + 1) % progressStep == 0 && !progress(row + 1, count))
+        if (!progressAfter(progress, row + 1, count))
             return false;
     }
-    if (!progress(count, count))
-        return false;
     if (const lxw_error failure = workbook.close()) {
         *error = failureText(failure);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/SheetName.h"
 #include "exchange/TableWriter.h"
 
 // An Excel workbook: the titles in a bold row that stays in sight while scrolling, then one row
@@ -9,13 +10,10 @@
 // its own title row.
 class XlsxTableWriter : public TableWriter {
 public:
-    // Excel's most rows on one sheet, the title row included.
-    static constexpr int excelSheetRows = 1048576;
     // Excel's longest text in a cell; a longer one is cut.
     static constexpr int excelTextLength = 32767;
 
-    explicit XlsxTableWriter(ExportFileFormat format = ExportFileFormat::Excel,
-                             int sheetRows = excelSheetRows)
+    explicit XlsxTableWriter(ExportFileFormat format = ExportFileFormat::Excel, int sheetRows = mostSheetRows)
         : m_format(format), m_sheetRows(sheetRows) {}
 
     ExportFileFormat format() const override { return m_format; }

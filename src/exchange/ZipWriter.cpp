@@ -85,6 +85,7 @@ public:
         return compress(Z_FINISH);
     }
 
+    bool failed() const { return m_failed; }
     quint32 crc() const { return m_crc; }
     quint64 plainSize() const { return m_size; }
     quint64 packedSize() const { return m_packedSize; }
@@ -165,6 +166,10 @@ ZipWriter::ZipWriter(const QString& path) : m_file(path) {
 }
 
 ZipWriter::~ZipWriter() = default;
+
+QString ZipWriter::errorString() const {
+    return m_error.isEmpty() && m_entry && m_entry->failed() ? m_entry->errorString() : m_error;
+}
 
 bool ZipWriter::fail(const QString& error) {
     if (m_error.isEmpty())

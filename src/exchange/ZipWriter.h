@@ -30,8 +30,8 @@ public:
     // Ends the last entry and writes the archive's directory; the archive is whole only after it.
     bool finish();
 
-    // What went wrong, once any call returned false.
-    QString errorString() const { return m_error; }
+    // What went wrong, once any call returned false or a write to entry() failed.
+    QString errorString() const;
 
 private:
     struct Entry {

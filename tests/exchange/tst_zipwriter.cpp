@@ -1,12 +1,11 @@
 // The zip container of OpenDocument and Word files, read back by Python's zipfile (see
 // zip_entries.py): entries stored and deflated, streamed in pieces or given whole, with names
 // beyond ASCII, and OpenDocument's bare "mimetype" entry at the very start.
-#include "ReportPages.h"
+#include "ExportReadBack.h"
 #include "exchange/ZipWriter.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,9 +69,7 @@ private slots:
     }
 
     void everyEntryReadsBackAsWritten() {
-        const QString out = ReportPages::runTool(QStringLiteral("/usr/bin/python3"),
-                                                 {QStringLiteral(SKILLORY_ZIP_ENTRIES), m_path});
-        const QJsonObject archive = QJsonDocument::fromJson(out.toUtf8()).object();
+        const QJsonObject archive = ExportReadBack::read("zip_entries.py", m_path);
         QVERIFY(archive[QStringLiteral("bad")].isNull());
         const QJsonArray read = archive[QStringLiteral("entries")].toArray();
         QCOMPARE(read.size(), qsizetype(entries().size()));
