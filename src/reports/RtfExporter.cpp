@@ -1,5 +1,7 @@
 #include "reports/RtfExporter.h"
 
+#include "reports/RtfText.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -24,33 +26,6 @@ constexpr int hairlineEmu = 3175;
 
 QByteArray number(qint64 value) {
     return QByteArray::number(value);
-}
-
-// Text as RTF shows it literally. A character beyond ASCII is written as its UTF-16 unit in a
-// group of its own, with the Latin-1 letter (which code page 1252 shares) or "?" for readers
-// that know no Unicode; the group keeps readers from running the letters after it into the
-// control word.
-QByteArray escaped(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit == u'\\' || unit == u'{' || unit == u'}') {
-            out += '\\';
-            out += char(unit);
-        } else if (unit == u'\t') {
-            out += "\\tab ";
-        } else if (unit < 0x20) {
-            continue;
-        } else if (unit < 0x80) {
-            out += char(unit);
-        } else {
-            out += "{\\u" + number(qint16(unit));
-            out += unit >= 0xA0 && unit <= 0xFF ? "\\'" + QByteArray::number(unit, 16) : QByteArray("?");
-            out += '}';
-        }
-    }
-    return out;
 }
 
 QByteArray colorProperty(const QColor& color) {
@@ -93,9 +68,9 @@ public:
         for (qsizetype index = 0; index < m_families.size(); ++index) {
             const QString& drawn = m_families[index];
             const QString named = familyAskedFor(m_document, drawn);
-            out += "{\\f" + number(index) + "\\fnil\\fcharset0 " + escaped(named);
+            out += "{\\f" + number(index) + "\\fnil\\fcharset0 " + RtfText::escaped(named);
             if (named != drawn)
-                out += "{\\*\\falt " + escaped(drawn) + '}';
+                out += "{\\*\\falt " + RtfText::escaped(drawn) + '}';
             out += ";}";
         }
         out += "}\n{\\colortbl;";
@@ -275,7 +250,7 @@ private:
             const long lineIndex = std::lround((line.baseline.y() - firstBaseline) / spacing);
             for (; lineNumber < lineIndex; ++lineNumber)
                 out += "\\line ";
-            out += escaped(line.text);
+            out += RtfText::escaped(line.text);
         }
         return out + "}\\par\n";
     }

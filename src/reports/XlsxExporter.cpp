@@ -1,5 +1,7 @@
 #include "reports/XlsxExporter.h"
 
+#include "reports/ExcelDates.h"
+#include "reports/ExcelWorkbook.h"
 #include "reports/SheetGrid.h"
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <cmath>
-#include <utility>
 #include <xlsxwriter.h>
 
 namespace {
@@ -23,33 +24,26 @@ enum class CellKind { Text, Number, Date, DateTime };
 constexpr uint8_t shortDateFormat = 14;
 constexpr uint8_t shortDateTimeFormat = 22;
 
-// Excel counts days from 1900 on; an earlier date stays text.
-constexpr int firstExcelYear = 1900;
-
 CellKind kindOf(const QVariant& value) {
     switch (typedValueKind(value)) {
     case TypedValueKind::Whole:
     case TypedValueKind::Real:
         return CellKind::Number;
     case TypedValueKind::Date:
-        return value.toDate().year() >= firstExcelYear ? CellKind::Date : CellKind::Text;
-    case TypedValueKind::DateTime: {
-        const QDateTime moment = value.toDateTime();
-        if (moment.date().year() < firstExcelYear)
-            return CellKind::Text;
-        return moment.time() == QTime(0, 0) ? CellKind::Date : CellKind::DateTime;
-    }
+    case TypedValueKind::DateTime:
+        switch (ExcelDates::kindOf(value.toDateTime())) {
+        case ExcelDates::Kind::Date:
+            return CellKind::Date;
+        case ExcelDates::Kind::DateTime:
+            return CellKind::DateTime;
+        case ExcelDates::Kind::Text:
+            break;
+        }
+        break;
     case TypedValueKind::None:
         break;
     }
     return CellKind::Text;
-}
-
-lxw_datetime excelDateTime(const QDateTime& moment) {
-    const QDate day = moment.date();
-    const QTime time = moment.time();
-    return {day.year(),  day.month(),   day.day(),
-            time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
 QString textOf(const TextItem& text) {
@@ -139,7 +133,7 @@ lxw_error writeCell(lxw_worksheet* sheet, const SheetGrid::Cell& cell, CellForma
                                       formats.of(first, kind, false));
     case CellKind::Date:
     case CellKind::DateTime: {
-        lxw_datetime moment = excelDateTime(first.value.toDateTime());
+        lxw_datetime moment = ExcelDates::excelDateTime(first.value.toDateTime());
         return worksheet_write_datetime(sheet, row, column, &moment, formats.of(first, kind, false));
     }
     case CellKind::Text:
@@ -199,24 +193,6 @@ void setSizes(lxw_worksheet* sheet, const SheetGrid& grid) {
     worksheet_set_h_pagebreaks(sheet, breaks.data());
 }
 
-// A workbook being written to a file; closed (and so written out) however the export ends.
-class Workbook {
-public:
-    explicit Workbook(const QString& path) : m_workbook(workbook_new(QFile::encodeName(path).constData())) {}
-    ~Workbook() {
-        if (m_workbook)
-            workbook_close(m_workbook);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-
-    lxw_workbook* get() const { return m_workbook; }
-    lxw_error close() { return workbook_close(std::exchange(m_workbook, nullptr)); }
-
-private:
-    lxw_workbook* m_workbook;
-};
-
 } // namespace
 
 bool XlsxExporter::writeTo(QIODevice& out, const ReportDocument& document, const ExportProgress& progress,
@@ -224,7 +200,7 @@ bool XlsxExporter::writeTo(QIODevice& out, const ReportDocument& document, const
     // libxlsxwriter writes a file of its own, which is then copied into the one the caller sees.
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.xlsx"));
-    Workbook workbook(path);
+    ExcelWorkbook workbook(path);
     lxw_worksheet* sheet =
         folder.isValid() && workbook.get() ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
     if (!sheet)

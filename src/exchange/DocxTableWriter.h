@@ -1,0 +1,13 @@
+#pragma once
+
+#include "exchange/TableWriter.h"
+
+// A Word document for people to read: the title as a heading, then one table with the column
+// titles in a bold row repeated on every page, numbers grouped by thousands and set to the right,
+// the page turned to landscape when the columns need it. The rows stream into the file as they come.
+class DocxTableWriter : public TableWriter {
+public:
+    ExportFileFormat format() const override { return ExportFileFormat::Word; }
+    bool write(const ExportTable& table, const ExportOptions& options, const QString& path,
+               const ExportRowProgress& progress, QString* error) const override;
+};
