@@ -90,8 +90,10 @@ std::vector<DbfField> fieldsOf(const ExportTable& table, TextEncoding encoding) 
     QStringList titles;
     for (const ExportColumn& column : table.columns())
         titles << column.title;
-    const QStringList names =
-        fittedFieldNames(titles, {10, true, QString(), QString(), QStringLiteral("F"), {}});
+    FieldNameRules rules;
+    rules.maxLength = 10;
+    rules.upperCase = true;
+    const QStringList names = fittedFieldNames(titles, rules);
     std::vector<DbfField> fields;
     for (int column = 0; column < table.columnCount(); ++column) {
         DbfField field = fieldFor(table, column, encoding);

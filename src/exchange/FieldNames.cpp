@@ -18,7 +18,7 @@ QString plainName(const QString& title, const FieldNameRules& rules) {
     const QString decomposed = title.simplified().normalized(QString::NormalizationForm_KD);
     QString name;
     for (const QChar c : decomposed) {
-        if (isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('_') || rules.extraCharacters.contains(c))
+        if (isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('_'))
             name += c;
         else if (c == QLatin1Char(' '))
             name += rules.blank;

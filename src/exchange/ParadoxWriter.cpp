@@ -194,8 +194,10 @@ bool ParadoxWriter::write(const ExportTable& table, const ExportOptions&, const 
         plans.push_back(planOf(table, column));
         titles << table.column(column).title;
     }
-    const QStringList names = fittedFieldNames(
-        titles, {maxNameLength, false, QStringLiteral(" "), QString(), QStringLiteral("F"), {}});
+    FieldNameRules rules;
+    rules.maxLength = maxNameLength;
+    rules.blank = QStringLiteral(" ");
+    const QStringList names = fittedFieldNames(titles, rules);
     const bool withMemo = std::any_of(plans.begin(), plans.end(),
                                       [](const FieldPlan& plan) { return plan.type == pxfMemoBLOb; });
 

@@ -108,10 +108,12 @@ std::vector<Variable> addVariables(readstat_writer_t* writer, const ExportTable&
     QStringList titles;
     for (const ExportColumn& column : table.columns())
         titles << column.title;
-    const QStringList reserved{"ALL", "AND", "BY",  "EQ", "GE", "GT",  "LE",
-                               "LT",  "NE",  "NOT", "OR", "TO", "WITH"};
-    const QStringList names = fittedFieldNames(
-        titles, {maxNameBytes, false, QStringLiteral("_"), QString(), QStringLiteral("V"), reserved});
+    FieldNameRules rules;
+    rules.maxLength = maxNameBytes;
+    rules.blank = QStringLiteral("_");
+    rules.fallbackPrefix = QStringLiteral("V");
+    rules.reservedWords = {"ALL", "AND", "BY", "EQ", "GE", "GT", "LE", "LT", "NE", "NOT", "OR", "TO", "WITH"};
+    const QStringList names = fittedFieldNames(titles, rules);
     readstat_label_set_t* truth = nullptr;
     std::vector<Variable> variables;
     for (int column = 0; column < table.columnCount(); ++column) {
