@@ -369,8 +369,9 @@ private slots:
         QCOMPARE(read.types, (QList<int>{pxfAlpha, pxfAlpha, pxfMemoBLOb, pxfLong, pxfNumber, pxfCurrency,
                                          pxfTimestamp, pxfLogical}));
         QCOMPARE(read.records.size(), table.rowCount());
+        const Keeping paradoxKeeps{true, false}; // Windows-1252 texts; timestamps keep the time
         for (int row = 0; row < table.rowCount(); ++row)
-            compareRow(read.records[row], table, row, {true, false});
+            compareRow(read.records[row], table, row, paradoxKeeps);
     }
 
     void spssFileReadsBack() {
