@@ -1,0 +1,19 @@
+#pragma once
+
+#include "exchange/TableWriter.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Texts as bytes in the encodings the export formats use. Windows-1252 cannot hold every letter
+// (Cyrillic, Turkish İ and ğ, ...): each character it lacks is written as '?', the way Windows
+// programs write them.
+namespace CodePage {
+
+QByteArray windows1252(QStringView text);
+QByteArray encoded(QStringView text, TextEncoding encoding);
+
+// At most maxBytes bytes of the encoded text, never ending inside a UTF-8 sequence.
+QByteArray encodedCut(QStringView text, TextEncoding encoding, int maxBytes);
+
+} // namespace CodePage
