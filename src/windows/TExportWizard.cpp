@@ -356,13 +356,7 @@ bool TExportWizard::runExport() {
         return true;
     }
     const std::unique_ptr<TableWriter> writer = tableWriterFor(chosen.format);
-    if (!writer) {
-        QMessageBox::information(
-            this, windowTitle(),
-            tr("Export to %1 comes in a later version of Skillory; please choose another format.")
-                .arg(exportFormatInfo(chosen.format).name));
-        return false;
-    }
+    Q_ASSERT(writer); // every format but the clipboard has one
     const QString path = fileName();
     if (path.isEmpty()) {
         QMessageBox::information(this, windowTitle(), tr("Give the name of the file to write."));
