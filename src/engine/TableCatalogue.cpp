@@ -288,3 +288,21 @@ const TableDef& TableCatalogue::get(const QString& tableName) {
         return *table;
     throw std::out_of_range("unknown table " + tableName.toStdString());
 }
+
+bool isNumeric(ColumnType type) {
+    switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+    case ColumnType::Identity:
+    case ColumnType::Float:
+    case ColumnType::Money:
+        return true;
+    case ColumnType::Text:
+    case ColumnType::DateTime:
+    case ColumnType::Memo:
+    case ColumnType::Boolean:
+    case ColumnType::Blob:
+        return false;
+    }
+    return false;
+}

@@ -18,6 +18,9 @@ enum class ColumnType {
     Blob,     // raw bytes
 };
 
+// Whole numbers, floating numbers and money: what is written, aligned and typed as a number.
+bool isNumeric(ColumnType type);
+
 struct ColumnDef {
     QString name;
     ColumnType type = ColumnType::Text;

@@ -64,7 +64,7 @@ public:
     explicit FixedColumns(const ExportTable& table) {
         for (const ExportColumn& column : table.columns()) {
             widths_.push_back(characterCount(column.title));
-            rightAligned_.push_back(ExportNames::isNumber(column.type));
+            rightAligned_.push_back(isNumeric(column.type));
         }
         for (int row = 0; row < table.rowCount(); ++row) {
             const QStringList texts = textsOf(table, row);

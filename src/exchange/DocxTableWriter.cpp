@@ -98,7 +98,7 @@ public:
             const ColumnType type = m_table.column(column).type;
             writeCell(column,
                       ExportText::of(m_table.value(record, column), type, ExportText::Grouping::Thousands),
-                      false, alignsRight(type));
+                      false, isNumeric(type));
         }
         m_xml.writeEndElement();
     }

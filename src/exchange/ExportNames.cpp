@@ -95,19 +95,6 @@ QString typeName(ColumnType type) {
     return QStringLiteral("text");
 }
 
-bool isNumber(ColumnType type) {
-    switch (type) {
-    case ColumnType::Integer:
-    case ColumnType::SmallInt:
-    case ColumnType::Identity:
-    case ColumnType::Float:
-    case ColumnType::Money:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString isoDateTime(const QDateTime& moment) {
     const bool milliseconds = moment.time().msec() != 0;
     return moment.toString(milliseconds ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")

@@ -30,8 +30,6 @@ QString ldapAttribute(const QString& text);
 
 // "text", "integer", "money", "datetime", ... as the XML and JSON files name column types.
 QString typeName(ColumnType type);
-// Whole numbers, numbers and money: written right-aligned in documents and tables.
-bool isNumber(ColumnType type);
 // "2024-03-07T08:05:09", with ".zzz" only when there are milliseconds; no time zone.
 QString isoDateTime(const QDateTime& moment);
 

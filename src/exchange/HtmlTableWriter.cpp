@@ -24,8 +24,8 @@ QString pageStart(const QString& title) {
 }
 
 QString cellStart(const char* tag, ColumnType type) {
-    return ExportNames::isNumber(type) ? QStringLiteral("<%1 class=\"number\">").arg(QLatin1String(tag))
-                                       : QStringLiteral("<%1>").arg(QLatin1String(tag));
+    return isNumeric(type) ? QStringLiteral("<%1 class=\"number\">").arg(QLatin1String(tag))
+                           : QStringLiteral("<%1>").arg(QLatin1String(tag));
 }
 
 QString headRow(const ExportTable& table) {

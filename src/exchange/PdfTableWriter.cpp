@@ -13,11 +13,6 @@ namespace {
 constexpr int characterWidth = 180;
 constexpr int widestColumn = 40; // characters
 
-bool isNumeric(ColumnType type) {
-    return type == ColumnType::Integer || type == ColumnType::SmallInt || type == ColumnType::Identity ||
-           type == ColumnType::Float || type == ColumnType::Money;
-}
-
 } // namespace
 
 bool PdfTableWriter::write(const ExportTable& table, const ExportOptions& options, const QString& path,

@@ -96,7 +96,7 @@ bool RtfTableWriter::write(const ExportTable& table, const ExportOptions& option
         for (int column = 0; column < table.columnCount(); ++column) {
             const ColumnType type = table.column(column).type;
             line += cell(ExportText::of(table.value(row, column), type, ExportText::Grouping::Thousands),
-                         false, alignsRight(type));
+                         false, isNumeric(type));
         }
         if (!written(line + "\\row\n"))
             return false;

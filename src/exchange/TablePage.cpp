@@ -34,21 +34,3 @@ TablePage tablePage(const ExportTable& table) {
             width = int(width * page.textWidth() / needed);
     return page;
 }
-
-bool alignsRight(ColumnType type) {
-    switch (type) {
-    case ColumnType::Integer:
-    case ColumnType::SmallInt:
-    case ColumnType::Identity:
-    case ColumnType::Float:
-    case ColumnType::Money:
-        return true;
-    case ColumnType::DateTime:
-    case ColumnType::Boolean:
-    case ColumnType::Text:
-    case ColumnType::Memo:
-    case ColumnType::Blob:
-        break;
-    }
-    return false;
-}

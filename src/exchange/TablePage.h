@@ -22,6 +22,3 @@ struct TablePage {
 };
 
 TablePage tablePage(const ExportTable& table);
-
-// Whether a column's values stand to the right of their cells, as numbers do.
-bool alignsRight(ColumnType type);

@@ -77,7 +77,7 @@ QJsonValue expectedCell(QString text, bool null, ColumnType type, int column, co
                 c = QLatin1Char('?');
     if (!form.fixedWidths.empty()) {
         const int width = form.fixedWidths[size_t(column)];
-        text = ExportNames::isNumber(type) ? text.rightJustified(width) : text.leftJustified(width);
+        text = isNumeric(type) ? text.rightJustified(width) : text.leftJustified(width);
     }
     return text;
 }
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(numbers.size(), table.rowCount() + 1);
         for (const QJsonValue& row : numbers)
             for (int column = 0; column < table.columnCount(); ++column)
-                QCOMPARE(row.toArray().at(column).toBool(), ExportNames::isNumber(table.column(column).type));
+                QCOMPARE(row.toArray().at(column).toBool(), isNumeric(table.column(column).type));
         QVERIFY(contentOf(path).startsWith("<!DOCTYPE html>"));
     }
 
@@ -439,7 +439,7 @@ private slots:
                 const QByteArray where = QStringLiteral("row %1, %2").arg(row).arg(c.field).toUtf8();
                 if (!value.isValid()) {
                     QVERIFY2(found.isNull(), where);
-                } else if (ExportNames::isNumber(c.type)) {
+                } else if (isNumeric(c.type)) {
                     QVERIFY2(found.isDouble(), where);
                     QCOMPARE(found.toDouble(), value.toDouble());
                 } else if (c.type == ColumnType::Boolean) {
