@@ -231,7 +231,13 @@ void TSearchPage::exportResult() {
         return;
     }
     const SearchStatements::Page page = layout_.page;
-    TExportWizard wizard(query_->rows(), searchExportColumns(page),
+    // Fields the grid shows are titled as their grid column is; the others by their names.
+    std::vector<ExportColumn> columns = searchExportColumns(page);
+    for (ExportColumn& column : columns)
+        for (const ResultGrid::Column& shown : layout_.columns)
+            if (shown.field == column.field && !shown.caption.isEmpty())
+                column.title = shown.caption;
+    TExportWizard wizard(query_->rows(), std::move(columns),
                          module_->messages().text(SearchPageLayouts::printTitleKey(page)), userName_, this);
     if (openExport_)
         wizard.setFileOpener(openExport_);

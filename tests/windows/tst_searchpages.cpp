@@ -361,7 +361,10 @@ private slots:
                                       .remove(QChar(0xFEFF))
                                       .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         const auto& fields = SearchStatements::definition(Page::Requests).fields;
-        QCOMPARE(lines.front(), fields[1].name + QLatin1Char(';') + fields[0].name);
+        // Titled as the grid titles them ("Request #" for RequestID).
+        QCOMPARE(fields[0].name, QStringLiteral("RequestID"));
+        QCOMPARE(fields[1].name, QStringLiteral("CourseCode"));
+        QCOMPARE(lines.front(), QStringLiteral("Course Code;Request #"));
         const ResultStore& rows = *requests->query()->rows();
         QCOMPARE(lines.size(), rows.rowCount() + 1);
         const int first = rows.columnIndex(fields[0].name);
