@@ -104,10 +104,21 @@ QWizardPage* TExportWizard::buildFormatPage() {
         button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, slot);
         saved->addWidget(button);
+        return button;
     };
-    addButton("LoadSpecificationButton", tr("&Load"), &TExportWizard::loadSpecification);
+    QPushButton* load = addButton("LoadSpecificationButton", tr("&Load"), &TExportWizard::loadSpecification);
     addButton("SaveSpecificationButton", tr("&Save as..."), &TExportWizard::saveSpecification);
-    addButton("DeleteSpecificationButton", tr("&Delete"), &TExportWizard::deleteSpecification);
+    QPushButton* remove =
+        addButton("DeleteSpecificationButton", tr("&Delete"), &TExportWizard::deleteSpecification);
+    // Load and Delete only while there is a saved specification to act on.
+    const auto followSaved = [this, load, remove] {
+        const bool any = specificationBox_->count() > 0;
+        load->setEnabled(any);
+        remove->setEnabled(any);
+    };
+    connect(specificationBox_->model(), &QAbstractItemModel::rowsInserted, this, followSaved);
+    connect(specificationBox_->model(), &QAbstractItemModel::rowsRemoved, this, followSaved);
+    followSaved();
     layout->addLayout(saved);
     return wizardPage(tr("Format"), tr("Choose the kind of file to write."), layout);
 }

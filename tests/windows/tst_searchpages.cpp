@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -371,6 +372,43 @@ private slots:
         QCOMPARE(lines[1].section(QLatin1Char(';'), 1, 1), rows.value(0, first).toString());
         QCOMPARE(lines.last().section(QLatin1Char(';'), 1, 1),
                  rows.value(rows.rowCount() - 1, first).toString());
+    }
+
+    // Choices saved under a name come back in the next export of the same user.
+    void exportSpecificationsAreSavedAndLoaded() {
+        TSearchPage* courses = page(Page::Courses);
+        bringToFront(courses);
+        search(courses);
+        {
+            auto wizard = whenModal<TExportWizard>([](TExportWizard* shown) {
+                auto* load = shown->findChild<QPushButton*>(QStringLiteral("LoadSpecificationButton"));
+                QVERIFY(!load->isEnabled()); // nothing saved yet
+                shown->findChild<QListWidget*>(QStringLiteral("FormatList"))->setCurrentRow(11); // SQL script
+                shown->findChild<QListWidget*>(QStringLiteral("ColumnList"))
+                    ->item(0)
+                    ->setCheckState(Qt::Unchecked);
+                auto name = whenModal<QInputDialog>([](QInputDialog* dialog) {
+                    dialog->setTextValue(QStringLiteral("Courses for the auditors"));
+                    dialog->accept();
+                });
+                shown->findChild<QPushButton*>(QStringLiteral("SaveSpecificationButton"))->click();
+                QVERIFY(load->isEnabled());
+                shown->reject();
+            });
+            courses->exportButton()->click();
+        }
+        auto wizard = whenModal<TExportWizard>([](TExportWizard* shown) {
+            auto* box = shown->findChild<QComboBox*>(QStringLiteral("SpecificationBox"));
+            QCOMPARE(box->currentText(), QStringLiteral("Courses for the auditors"));
+            shown->findChild<QPushButton*>(QStringLiteral("LoadSpecificationButton"))->click();
+            const ExportSpecification loaded = shown->specification();
+            QCOMPARE(loaded.format, ExportFileFormat::SqlScript);
+            QVERIFY(!loaded.fields.contains(SearchStatements::definition(Page::Courses).fields[0].name));
+            QCOMPARE(loaded.fields.size(),
+                     qsizetype(SearchStatements::definition(Page::Courses).fields.size()) - 1);
+            shown->reject();
+        });
+        courses->exportButton()->click();
     }
 
     // Print shows the grid as it stands: its title from the page's message, its groups, and with
