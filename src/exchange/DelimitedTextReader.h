@@ -1,0 +1,63 @@
+#pragma once
+
+#include "exchange/TableWriter.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// How a delimited text file is read: its delimiter and quote, its encoding, whether its first
+// record holds the column titles, and how many lines before that are left out (a report's
+// heading, say). A null quote reads every character as it stands.
+struct DelimitedTextOptions {
+    QChar delimiter = QLatin1Char(',');
+    QChar quote = QLatin1Char('"');
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool headerRow = true;
+    int skipRows = 0;
+};
+
+// A table as the file gave it: the column titles and the rows' texts, each row as long as the
+// titles.
+struct SourceTable {
+    QStringList columns;
+    std::vector<QStringList> rows;
+};
+
+// Told the titles first (row 0), then every row (1, 2, ...); returns false to stop reading.
+using DelimitedRowHandler = std::function<bool(int rowNumber, const QStringList& fields)>;
+
+// Reads delimited text (RFC 4180 and what spreadsheets and databases write besides): fields in
+// quotes may hold the delimiter, line breaks (kept as they are) and doubled quotes; fields
+// outside quotes are kept as they stand, blanks included. Records end with CR LF, LF or CR.
+//
+// Rows are numbered from 1 after the skipped lines and the title row, one number per record (a
+// record whose quoted fields span several lines is one row); blank lines are passed over but
+// keep their number. Without a title row the first record decides how many columns there are
+// and the titles are "Column 1", "Column 2", ... A row with fewer fields than columns is
+// padded with empty texts; one with more is an error, and so is a quote never closed.
+// Skipped lines are plain lines: quotes in them mean nothing.
+class DelimitedTextReader {
+public:
+    // The encoding (UTF-8 when the bytes start with its byte order mark or are valid UTF-8,
+    // otherwise Windows-1252) and the delimiter (the one of , ; tab | that splits the first
+    // records into the most consistent number of fields, more than one) of a file that starts
+    // with `head`. A head cut anywhere is fine.
+    static DelimitedTextOptions detect(const QByteArray& head);
+
+    // Reads the device to its end a piece at a time, telling `row` the titles and every row.
+    // True when the text was read to its end or `row` said stop; false, with the reason (naming
+    // the row and line) in error, when the device cannot be read or the text is not well formed.
+    static bool read(QIODevice& device, const DelimitedTextOptions& options, const DelimitedRowHandler& row,
+                     QString* error);
+
+    // The titles and at most maxRows rows of the file (every row when maxRows is negative);
+    // nothing, with the reason in error, when it cannot be read.
+    static std::optional<SourceTable> readAll(const QString& path, const DelimitedTextOptions& options,
+                                              int maxRows, QString* error);
+};
