@@ -1,23 +1,21 @@
 #include "exchange/ExportRows.h"
 
+#include "exchange/RowProgress.h"
+
 #include <QCoreApplication>
 
 namespace ExportRows {
-
-namespace {
-constexpr int rowsBetweenReports = 250;
-}
 
 bool forEach(const ExportTable& table, const ExportRowProgress& progress,
              const std::function<void(int row)>& writeRow) {
     const int count = table.rowCount();
     for (int row = 0; row < count; ++row) {
         writeRow(row);
-        const int done = row + 1;
-        if (progress && done % rowsBetweenReports == 0 && done < count && !progress(done, count))
+        if (!progressAfter(progress, row + 1, count))
             return false;
     }
-    return !progress || progress(count, count);
+    // An empty table is reported done once too.
+    return count > 0 || !progress || progress(0, 0);
 }
 
 QString stoppedText() {
