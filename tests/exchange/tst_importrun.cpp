@@ -1,0 +1,147 @@
+// Importing rows into the employee table through its data set: every insert rule and the user's
+// right apply, the first failing row stops the import naming row, field and reason, and the rows
+// before it stay.
+#include "ScriptedPrompt.h"
+#include "TestDatabase.h"
+#include "TestUsers.h"
+#include "domain/TTrainingDataModule.h"
+#include "engine/Sql.h"
+#include "exchange/ImportRun.h"
+#include "i18n/BuiltInMessages.h"
+
+#include <QtTest>
+
+namespace {
+
+const std::vector<ImportField> employeeFields{
+    {QStringLiteral("EmployeeNo"), QStringLiteral("Employee No"), true},
+    {QStringLiteral("FullName"), QStringLiteral("Full Name"), false},
+    {QStringLiteral("HireStartDate"), QStringLiteral("Hire Start"), false},
+    {QStringLiteral("City"), QStringLiteral("City"), false}};
+
+// Columns: number, name, hire date; the city is a fixed value.
+std::vector<FieldSource> employeeSources() {
+    return {{FieldSource::Kind::Column, 0, {}},
+            {FieldSource::Kind::Column, 1, {}},
+            {FieldSource::Kind::Column, 2, {}},
+            {FieldSource::Kind::Fixed, -1, QStringLiteral("Springfield")}};
+}
+
+ImportRun::SourceRow row(int number, const char* no, const char* name, const char* hired) {
+    return {number, {QString::fromUtf8(no), QString::fromUtf8(name), QString::fromUtf8(hired)}};
+}
+
+} // namespace
+
+class TestImportRun : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> testDb;
+    std::unique_ptr<TrainingDatabase> conn;
+    MsgLangRes messages = BuiltInMessages::mainWindow();
+    ScriptedPrompt prompt;
+
+    QSqlDatabase db() const { return conn->database(); }
+    int employees() { return Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM dbo.Employee")).toInt(); }
+    std::unique_ptr<TTrainingDataModule> module(const QString& level) {
+        return std::make_unique<TTrainingDataModule>(
+            db(), conn->dialect(), userWith(QStringLiteral("Admin"), level), messages, prompt);
+    }
+
+private slots:
+    void init() {
+        SKILLORY_REQUIRE_BACKEND();
+        testDb = std::make_unique<TestDatabase>(QStringLiteral("import"));
+        testDb->installSchema();
+        conn = testDb->connect(QStringLiteral("TrainingDM"));
+        Sql::run(db(), QStringLiteral(
+                           "INSERT INTO dbo.Employee (EmployeeNo, FullName) VALUES ('E-OLD', 'Old Hand')"));
+    }
+    void cleanup() {
+        prompt = ScriptedPrompt();
+        conn.reset();
+        testDb.reset();
+    }
+
+    void everyRowIsStoredWithItsTypedValues() {
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
+        const ImportRun::Outcome outcome = import.run(
+            {row(1, "E-1", "Ünal Çelik", "3/7/2024"), row(2, "E-2", "Жанна Петрова", "2024-11-27")});
+        QVERIFY2(outcome.complete, qPrintable(outcome.message));
+        QCOMPARE(outcome.stored, 2);
+        QCOMPARE(employees(), 3);
+        QCOMPARE(
+            Sql::scalar(db(), QStringLiteral("SELECT FullName FROM dbo.Employee WHERE EmployeeNo = 'E-2'"))
+                .toString(),
+            QStringLiteral("Жанна Петрова"));
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT City FROM dbo.Employee WHERE EmployeeNo = 'E-1'"))
+                     .toString(),
+                 QStringLiteral("Springfield"));
+        QCOMPARE(Sql::scalar(
+                     db(), QStringLiteral("SELECT HireStartDate FROM dbo.Employee WHERE EmployeeNo = 'E-1'"))
+                     .toDateTime()
+                     .date(),
+                 QDate(2024, 3, 7));
+    }
+
+    // Row 3 fails: rows 1 and 2 stay, row 4 is never tried, and the message names row and reason.
+    void theFirstFailingRowStopsTheImport_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("hired");
+        QTest::addColumn<QString>("said"); // in the message
+        QTest::newRow("number taken") << "E-OLD"
+                                      << "3/7/2024"
+                                      << "row 3";
+        QTest::newRow("date that does not parse") << "E-3"
+                                                  << "31.12.2024"
+                                                  << "Hire Start: \"31.12.2024\" is not a date";
+        QTest::newRow("text longer than its column") << QString(40, QLatin1Char('N')) << "3/7/2024"
+                                                     << "Employee No";
+    }
+    void theFirstFailingRowStopsTheImport() {
+        QFETCH(QString, number);
+        QFETCH(QString, hired);
+        QFETCH(QString, said);
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
+        const QByteArray numberBytes = number.toUtf8();
+        const QByteArray hiredBytes = hired.toUtf8();
+        const ImportRun::Outcome outcome = import.run(
+            {row(1, "E-1", "One", "1/1/2020"), row(2, "E-2", "Two", ""),
+             row(3, numberBytes.constData(), "Three", hiredBytes.constData()), row(4, "E-4", "Four", "")});
+        QVERIFY(!outcome.complete);
+        QCOMPARE(outcome.failedRow, 3);
+        QCOMPARE(outcome.stored, 2);
+        QVERIFY2(outcome.message.contains(QStringLiteral("row 3")), qPrintable(outcome.message));
+        QVERIFY2(outcome.message.contains(said), qPrintable(outcome.message));
+        QCOMPARE(employees(), 3); // E-OLD, E-1, E-2
+        QVERIFY(!dm->EmployeeTable->isEditing());
+    }
+
+    void aReadOnlyUserIsRefusedAtTheFirstRow() {
+        auto dm = module(QStringLiteral("Read only"));
+        ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
+        const ImportRun::Outcome outcome = import.run({row(1, "E-1", "One", ""), row(2, "E-2", "Two", "")});
+        QCOMPARE(outcome.failedRow, 1);
+        QCOMPARE(outcome.stored, 0);
+        QVERIFY2(prompt.shown.join('|').contains(QStringLiteral("Access denied!")),
+                 qPrintable(prompt.shown.join('|')));
+        QCOMPARE(employees(), 1);
+    }
+
+    void progressMayStopBetweenRows() {
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
+        const ImportRun::Outcome outcome =
+            import.run({row(1, "E-1", "One", ""), row(2, "E-2", "Two", ""), row(3, "E-3", "Three", "")},
+                       [](int stored, int) { return stored < 2; });
+        QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.stored, 2);
+        QCOMPARE(employees(), 3);
+        QVERIFY(outcome.message.contains(QStringLiteral("2 row")));
+    }
+};
+
+QTEST_MAIN(TestImportRun)
+#include "tst_importrun.moc"
