@@ -1,5 +1,7 @@
 #include "engine/Sql.h"
 
+#include <QHash>
+
 QString DatabaseError::describe(const QSqlError& error) {
     QString text = error.databaseText().trimmed();
     const QString driver = error.driverText().trimmed();
@@ -45,19 +47,61 @@ QVariant scalar(const QSqlDatabase& db, const QString& statement, std::initializ
 
 } // namespace Sql
 
+namespace {
+
+// How many write transactions are open on each connection, by its name; the UI thread's
+// connections only, so no lock is needed.
+QHash<QString, int>& openTransactions() {
+    static QHash<QString, int> open;
+    return open;
+}
+
+} // namespace
+
 WriteTransaction::WriteTransaction(const QSqlDatabase& db, const SqlDialect& dialect)
-    : db_(db), dialect_(dialect) {
-    Sql::execDirect(db_, dialect_.beginWriteTransaction());
+    : db_(db), dialect_(dialect), depth_(openTransactions().value(db.connectionName())) {
+    if (depth_ == 0) {
+        Sql::execDirect(db_, dialect_.beginWriteTransaction());
+    } else {
+        savepoint_ = QStringLiteral("skillory_step_%1").arg(depth_);
+        Sql::execDirect(db_, dialect_.savepoint(savepoint_));
+    }
+    openTransactions()[db_.connectionName()] = depth_ + 1;
 }
 
 WriteTransaction::~WriteTransaction() {
-    if (open_) {
-        QSqlQuery rollback(db_);
-        rollback.exec(dialect_.rollbackTransaction()); // best effort: the error that got us here matters more
+    if (!open_)
+        return;
+    // Best effort: the error that got us here matters more.
+    QSqlQuery rollback(db_);
+    if (depth_ == 0) {
+        rollback.exec(dialect_.rollbackTransaction());
+    } else {
+        rollback.exec(dialect_.rollbackToSavepoint(savepoint_));
+        const QString release = dialect_.releaseSavepoint(savepoint_);
+        if (!release.isEmpty())
+            rollback.exec(release);
     }
+    close();
+}
+
+// Once committed or rolled back the transaction no longer counts as open, even while the object
+// lives on (a new one may be made before the old one is gone).
+void WriteTransaction::close() {
+    open_ = false;
+    if (depth_ == 0)
+        openTransactions().remove(db_.connectionName());
+    else
+        openTransactions()[db_.connectionName()] = depth_;
 }
 
 void WriteTransaction::commit() {
-    Sql::execDirect(db_, dialect_.commitTransaction());
-    open_ = false;
+    if (depth_ == 0) {
+        Sql::execDirect(db_, dialect_.commitTransaction());
+    } else {
+        const QString release = dialect_.releaseSavepoint(savepoint_);
+        if (!release.isEmpty())
+            Sql::execDirect(db_, release);
+    }
+    close();
 }

@@ -35,7 +35,13 @@ public:
     void commit();
 
 private:
+    void close();
+
     QSqlDatabase db_;
     const SqlDialect& dialect_;
     bool open_ = true;
+    // Inside another write transaction on the same connection this one is a savepoint: its
+    // commit keeps its work for the outer one to commit, its rollback undoes its own work only.
+    int depth_ = 0;
+    QString savepoint_;
 };

@@ -178,6 +178,20 @@ QString SqlDialect::rollbackTransaction() const {
                                           : QStringLiteral("ROLLBACK");
 }
 
+QString SqlDialect::savepoint(const QString& name) const {
+    return backend_ == Backend::SqlServer ? QStringLiteral("SAVE TRANSACTION %1").arg(name)
+                                          : QStringLiteral("SAVEPOINT %1").arg(name);
+}
+
+QString SqlDialect::releaseSavepoint(const QString& name) const {
+    return backend_ == Backend::SqlServer ? QString() : QStringLiteral("RELEASE SAVEPOINT %1").arg(name);
+}
+
+QString SqlDialect::rollbackToSavepoint(const QString& name) const {
+    return backend_ == Backend::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION %1").arg(name)
+                                          : QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(name);
+}
+
 QString SqlDialect::tableExistsQuery() const {
     switch (backend_) {
     case Backend::Sqlite:

@@ -28,6 +28,10 @@ public:
     QString beginWriteTransaction() const;
     QString commitTransaction() const;
     QString rollbackTransaction() const;
+    // A transaction inside another: a named savepoint, let go of or rolled back to.
+    QString savepoint(const QString& name) const;
+    QString releaseSavepoint(const QString& name) const; // empty where the backend has none
+    QString rollbackToSavepoint(const QString& name) const;
 
     // "SELECT <columns> FROM <rest>" limited to the first n rows.
     QString selectFirst(const QString& columns, const QString& rest, int n) const;

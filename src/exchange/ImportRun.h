@@ -10,29 +10,43 @@
 class DataSet;
 
 // Appends source rows to a table through its data set, so that every insert rule and the user's
-// insert right apply to each row. The first row that fails stops the import; the rows stored
-// before it stay, and the outcome names the row, the field and the reason.
+// insert right apply to each row. By default the first row that fails stops the import; the rows
+// stored before it stay, and the outcome names the row, the field and the reason. "All or
+// nothing" stores nothing when any row fails; "check only" tries every row, lists those that
+// would fail and stores nothing.
 class ImportRun {
 public:
     struct SourceRow {
         int number = 0; // as the person finds it in the source
         QStringList cells;
     };
+    enum class Mode { StopAtFirstFailure, AllOrNothing, CheckOnly };
+
+    struct Problem {
+        int row = 0;
+        QString reason;
+    };
     struct Outcome {
-        int stored = 0;
-        bool complete = false; // every row was stored
-        bool stopped = false;  // progress said stop
-        int failedRow = 0;     // the source row that failed; 0 when none did
-        QString message;       // what the person is told when it did not complete
+        int stored = 0;                // rows kept in the table (check only: rows that would be)
+        std::vector<Problem> problems; // check only: every failing row, up to the limit
+        bool complete = false;         // every row was stored
+        bool stopped = false;          // progress said stop
+        int failedRow = 0;             // the source row that failed; 0 when none did
+        QString message;               // what the person is told when it did not complete
     };
     // Told after every row stored; false stops the import after that row.
     using Progress = std::function<bool(int rowsStored, int rowCount)>;
 
     ImportRun(DataSet& table, std::vector<ImportField> fields, std::vector<FieldSource> sources);
 
-    Outcome run(const std::vector<SourceRow>& rows, const Progress& progress = {});
+    Outcome run(const std::vector<SourceRow>& rows, const Progress& progress = {},
+                Mode mode = Mode::StopAtFirstFailure);
+    // Check only: how many failing rows are listed at most.
+    static constexpr int mostProblemsListed = 100;
 
 private:
+    // Stores one row; the reason it failed, or nothing.
+    QString store(const SourceRow& row, bool ownStep);
     // Fills the appended row from the source row; throws ValueError naming the field.
     void fill(const SourceRow& row);
 

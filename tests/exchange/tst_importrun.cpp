@@ -119,6 +119,45 @@ private slots:
         QVERIFY(!dm->EmployeeTable->isEditing());
     }
 
+    void allOrNothingStoresNothingWhenARowFails() {
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
+        const ImportRun::Outcome outcome =
+            import.run({row(1, "E-1", "One", ""), row(2, "E-2", "Two", ""), row(3, "E-OLD", "Taken", "")}, {},
+                       ImportRun::Mode::AllOrNothing);
+        QCOMPARE(outcome.failedRow, 3);
+        QVERIFY2(outcome.message.contains(QStringLiteral("Nothing was stored")), qPrintable(outcome.message));
+        QCOMPARE(employees(), 1);
+        QVERIFY(!dm->EmployeeTable->locate(QStringLiteral("E-1"))); // what the page shows was read again
+
+        // The same rows without the failing one are stored, all of them.
+        const ImportRun::Outcome good = import.run({row(1, "E-1", "One", ""), row(2, "E-2", "Two", "")}, {},
+                                                   ImportRun::Mode::AllOrNothing);
+        QVERIFY2(good.complete, qPrintable(good.message));
+        QCOMPARE(employees(), 3);
+    }
+
+    // Every failing row is listed, a number the file repeats included, and nothing is stored.
+    void checkOnlyListsEveryFailingRow() {
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
+        const ImportRun::Outcome outcome = import.run(
+            {row(1, "E-1", "One", ""), row(2, "E-2", "Two", "not a date"), row(3, "E-3", "Three", ""),
+             row(4, "E-1", "One again", ""), row(5, "E-OLD", "Taken", "")},
+            {}, ImportRun::Mode::CheckOnly);
+        QVERIFY(!outcome.complete);
+        QCOMPARE(outcome.stored, 2);
+        std::vector<int> failing;
+        for (const ImportRun::Problem& problem : outcome.problems)
+            failing.push_back(problem.row);
+        QCOMPARE(failing, (std::vector<int>{2, 4, 5}));
+        QVERIFY(outcome.problems.front().reason.contains(QStringLiteral("Hire Start")));
+        QCOMPARE(employees(), 1);
+        // The connection is usable afterwards: an ordinary import goes through.
+        QVERIFY(import.run({row(1, "E-9", "Nine", "")}).complete);
+        QCOMPARE(employees(), 2);
+    }
+
     void aReadOnlyUserIsRefusedAtTheFirstRow() {
         auto dm = module(QStringLiteral("Read only"));
         ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
