@@ -68,7 +68,7 @@ QWizardPage* wizardPage(const QString& title, const QString& subTitle, QLayout* 
 TExportWizard::TExportWizard(std::shared_ptr<const ResultStore> rows, std::vector<ExportColumn> columns,
                              QString title, QString userName, QWidget* parent)
     : QWizard(parent), rows_(std::move(rows)), columns_(std::move(columns)), title_(std::move(title)),
-      specifications_(std::move(userName)),
+      savedChoices_(std::move(userName)),
       openFile_([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }) {
     setObjectName(QStringLiteral("TExportWizard"));
     setWindowTitle(tr("Export"));
@@ -94,11 +94,11 @@ QWizardPage* TExportWizard::buildFormatPage() {
     layout->addWidget(formatList_);
 
     auto* saved = new QHBoxLayout;
-    saved->addWidget(new QLabel(tr("Saved specification:")));
-    specificationBox_ = new QComboBox;
-    specificationBox_->setObjectName(QStringLiteral("SpecificationBox"));
-    specificationBox_->addItems(specifications_.names());
-    saved->addWidget(specificationBox_, 1);
+    saved->addWidget(new QLabel(tr("Saved choices:")));
+    savedChoicesBox_ = new QComboBox;
+    savedChoicesBox_->setObjectName(QStringLiteral("SavedChoicesBox"));
+    savedChoicesBox_->addItems(savedChoices_.names());
+    saved->addWidget(savedChoicesBox_, 1);
     const auto addButton = [&](const char* name, const QString& text, void (TExportWizard::*slot)()) {
         auto* button = new QPushButton(text);
         button->setObjectName(QLatin1String(name));
@@ -106,18 +106,17 @@ QWizardPage* TExportWizard::buildFormatPage() {
         saved->addWidget(button);
         return button;
     };
-    QPushButton* load = addButton("LoadSpecificationButton", tr("&Load"), &TExportWizard::loadSpecification);
-    addButton("SaveSpecificationButton", tr("&Save as..."), &TExportWizard::saveSpecification);
-    QPushButton* remove =
-        addButton("DeleteSpecificationButton", tr("&Delete"), &TExportWizard::deleteSpecification);
-    // Load and Delete only while there is a saved specification to act on.
+    QPushButton* load = addButton("LoadChoicesButton", tr("&Load"), &TExportWizard::loadChoices);
+    addButton("SaveChoicesButton", tr("&Save as..."), &TExportWizard::saveChoices);
+    QPushButton* remove = addButton("DeleteChoicesButton", tr("&Delete"), &TExportWizard::deleteChoices);
+    // Load and Delete only while there is a saved choices to act on.
     const auto followSaved = [this, load, remove] {
-        const bool any = specificationBox_->count() > 0;
+        const bool any = savedChoicesBox_->count() > 0;
         load->setEnabled(any);
         remove->setEnabled(any);
     };
-    connect(specificationBox_->model(), &QAbstractItemModel::rowsInserted, this, followSaved);
-    connect(specificationBox_->model(), &QAbstractItemModel::rowsRemoved, this, followSaved);
+    connect(savedChoicesBox_->model(), &QAbstractItemModel::rowsInserted, this, followSaved);
+    connect(savedChoicesBox_->model(), &QAbstractItemModel::rowsRemoved, this, followSaved);
     followSaved();
     layout->addLayout(saved);
     return wizardPage(tr("Format"), tr("Choose the kind of file to write."), layout);
@@ -262,8 +261,8 @@ void TExportWizard::moveColumn(int step) {
     columnList_->setCurrentRow(to);
 }
 
-ExportSpecification TExportWizard::specification() const {
-    ExportSpecification chosen;
+ExportChoices TExportWizard::choices() const {
+    ExportChoices chosen;
     chosen.format = chosenFormat();
     for (int i = 0; i < columnList_->count(); ++i)
         if (columnList_->item(i)->checkState() == Qt::Checked)
@@ -279,7 +278,7 @@ ExportSpecification TExportWizard::specification() const {
     return chosen;
 }
 
-void TExportWizard::applySpecification(const ExportSpecification& chosen) {
+void TExportWizard::applyChoices(const ExportChoices& chosen) {
     for (int i = 0; i < formatList_->count(); ++i)
         if (ExportFileFormat(formatList_->item(i)->data(Qt::UserRole).toInt()) == chosen.format)
             formatList_->setCurrentRow(i);
@@ -311,37 +310,36 @@ void TExportWizard::setFileName(const QString& path) {
     fileEdit_->setText(path);
 }
 
-void TExportWizard::saveSpecification() {
+void TExportWizard::saveChoices() {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("Save Specification"), tr("Name:"), QLineEdit::Normal,
-                                               specificationBox_->currentText(), &ok)
+    const QString name = QInputDialog::getText(this, tr("Save Export Choices"), tr("Name:"),
+                                               QLineEdit::Normal, savedChoicesBox_->currentText(), &ok)
                              .trimmed();
     if (!ok || name.isEmpty())
         return;
-    if (!specifications_.save(name, specification())) {
-        QMessageBox::warning(this, windowTitle(), tr("The specification could not be saved."));
+    if (!savedChoices_.save(name, choices())) {
+        QMessageBox::warning(this, windowTitle(), tr("The choices could not be saved."));
         return;
     }
-    if (specificationBox_->findText(name) < 0)
-        specificationBox_->addItem(name);
-    specificationBox_->setCurrentText(name);
+    if (savedChoicesBox_->findText(name) < 0)
+        savedChoicesBox_->addItem(name);
+    savedChoicesBox_->setCurrentText(name);
 }
 
-void TExportWizard::loadSpecification() {
-    if (const std::optional<ExportSpecification> saved =
-            specifications_.load(specificationBox_->currentText()))
-        applySpecification(*saved);
+void TExportWizard::loadChoices() {
+    if (const std::optional<ExportChoices> saved = savedChoices_.load(savedChoicesBox_->currentText()))
+        applyChoices(*saved);
 }
 
-void TExportWizard::deleteSpecification() {
-    const QString name = specificationBox_->currentText();
-    if (name.isEmpty() || !specifications_.remove(name))
+void TExportWizard::deleteChoices() {
+    const QString name = savedChoicesBox_->currentText();
+    if (name.isEmpty() || !savedChoices_.remove(name))
         return;
-    specificationBox_->removeItem(specificationBox_->currentIndex());
+    savedChoicesBox_->removeItem(savedChoicesBox_->currentIndex());
 }
 
 bool TExportWizard::validateCurrentPage() {
-    if (currentId() == ColumnsPage && specification().fields.isEmpty()) {
+    if (currentId() == ColumnsPage && choices().fields.isEmpty()) {
         QMessageBox::information(this, windowTitle(), tr("Tick at least one column to export."));
         return false;
     }
@@ -352,7 +350,7 @@ bool TExportWizard::validateCurrentPage() {
 
 ExportTable TExportWizard::chosenTable() const {
     std::vector<ExportColumn> chosen;
-    for (const QString& field : specification().fields)
+    for (const QString& field : choices().fields)
         for (const ExportColumn& column : columns_)
             if (column.field == field)
                 chosen.push_back(column);
@@ -360,7 +358,7 @@ ExportTable TExportWizard::chosenTable() const {
 }
 
 bool TExportWizard::runExport() {
-    const ExportSpecification chosen = specification();
+    const ExportChoices chosen = choices();
     const ExportTable table = chosenTable();
     if (chosen.format == ExportFileFormat::Clipboard) {
         QApplication::clipboard()->setText(clipboardText(table));

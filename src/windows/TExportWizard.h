@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/ExportSpecification.h"
+#include "exchange/ExportChoices.h"
 #include "exchange/ExportTable.h"
 
 #include <QWizard>
@@ -28,8 +28,8 @@ public:
     using FileOpener = std::function<bool(const QString& path)>;
     void setFileOpener(FileOpener opener) { openFile_ = std::move(opener); }
 
-    ExportSpecification specification() const;
-    void applySpecification(const ExportSpecification& specification);
+    ExportChoices choices() const;
+    void applyChoices(const ExportChoices& choices);
     QString fileName() const;
     void setFileName(const QString& path);
 
@@ -44,9 +44,9 @@ private:
     ExportFileFormat chosenFormat() const;
     void followFormat();
     void moveColumn(int step);
-    void saveSpecification();
-    void loadSpecification();
-    void deleteSpecification();
+    void saveChoices();
+    void loadChoices();
+    void deleteChoices();
     // Runs the export; false keeps the wizard open.
     bool runExport();
     ExportTable chosenTable() const;
@@ -54,11 +54,11 @@ private:
     std::shared_ptr<const ResultStore> rows_;
     std::vector<ExportColumn> columns_;
     QString title_;
-    ExportSpecifications specifications_;
+    SavedExportChoices savedChoices_;
     FileOpener openFile_;
 
     QListWidget* formatList_ = nullptr;
-    QComboBox* specificationBox_ = nullptr;
+    QComboBox* savedChoicesBox_ = nullptr;
     QListWidget* columnList_ = nullptr;
     QStackedWidget* optionStack_ = nullptr;
     QComboBox* encodingBox_ = nullptr;

@@ -2,8 +2,8 @@
 // settings, and the run that puts a file in place only when it is whole.
 #include "ExportFixture.h"
 #include "ReportPages.h"
+#include "exchange/ExportChoices.h"
 #include "exchange/ExportRun.h"
-#include "exchange/ExportSpecification.h"
 #include "exchange/ExportText.h"
 #include "exchange/PdfTableWriter.h"
 #include "settings/PersonalSettings.h"
@@ -152,28 +152,28 @@ private slots:
     }
 
     // Saved under a name per user, loaded back the same, deleted again.
-    void specificationsAreKeptPerUser() {
+    void savedChoicesAreKeptPerUser() {
         QTemporaryDir dir;
         PersonalSettings::setPath(dir.filePath(QStringLiteral("personal.ini")));
-        ExportSpecification chosen;
+        ExportChoices chosen;
         chosen.format = ExportFileFormat::SqlScript;
         chosen.fields = QStringList{QStringLiteral("Name"), QStringLiteral("Code")};
         chosen.options.dialect = ScriptDialect::PostgreSql;
         chosen.options.delimiter = QLatin1Char(';');
         chosen.options.encoding = TextEncoding::Windows1252;
         chosen.options.ldifBaseDn = QStringLiteral("ou=staff,dc=example,dc=org");
-        ExportSpecifications ann(QStringLiteral("ann"));
+        SavedExportChoices ann(QStringLiteral("ann"));
         QVERIFY(ann.save(QStringLiteral("Monthly, \"all\""), chosen));
         QCOMPARE(ann.names(), QStringList{QStringLiteral("Monthly, \"all\"")});
-        QVERIFY(ExportSpecifications(QStringLiteral("bob")).names().isEmpty());
-        const std::optional<ExportSpecification> loaded = ann.load(QStringLiteral("Monthly, \"all\""));
+        QVERIFY(SavedExportChoices(QStringLiteral("bob")).names().isEmpty());
+        const std::optional<ExportChoices> loaded = ann.load(QStringLiteral("Monthly, \"all\""));
         QVERIFY(loaded);
         QCOMPARE(loaded->toJson(), chosen.toJson());
         QCOMPARE(loaded->format, ExportFileFormat::SqlScript);
         QCOMPARE(loaded->fields, chosen.fields);
         QVERIFY(ann.remove(QStringLiteral("Monthly, \"all\"")));
         QVERIFY(ann.names().isEmpty());
-        QVERIFY(!ExportSpecification::fromJson("not a specification"));
+        QVERIFY(!ExportChoices::fromJson("not a choices"));
         PersonalSettings::setPath({});
     }
 

@@ -375,13 +375,13 @@ private slots:
     }
 
     // Choices saved under a name come back in the next export of the same user.
-    void exportSpecificationsAreSavedAndLoaded() {
+    void savedExportChoicesComeBack() {
         TSearchPage* courses = page(Page::Courses);
         bringToFront(courses);
         search(courses);
         {
             auto wizard = whenModal<TExportWizard>([](TExportWizard* shown) {
-                auto* load = shown->findChild<QPushButton*>(QStringLiteral("LoadSpecificationButton"));
+                auto* load = shown->findChild<QPushButton*>(QStringLiteral("LoadChoicesButton"));
                 QVERIFY(!load->isEnabled()); // nothing saved yet
                 shown->findChild<QListWidget*>(QStringLiteral("FormatList"))->setCurrentRow(11); // SQL script
                 shown->findChild<QListWidget*>(QStringLiteral("ColumnList"))
@@ -391,17 +391,17 @@ private slots:
                     dialog->setTextValue(QStringLiteral("Courses for the auditors"));
                     dialog->accept();
                 });
-                shown->findChild<QPushButton*>(QStringLiteral("SaveSpecificationButton"))->click();
+                shown->findChild<QPushButton*>(QStringLiteral("SaveChoicesButton"))->click();
                 QVERIFY(load->isEnabled());
                 shown->reject();
             });
             courses->exportButton()->click();
         }
         auto wizard = whenModal<TExportWizard>([](TExportWizard* shown) {
-            auto* box = shown->findChild<QComboBox*>(QStringLiteral("SpecificationBox"));
+            auto* box = shown->findChild<QComboBox*>(QStringLiteral("SavedChoicesBox"));
             QCOMPARE(box->currentText(), QStringLiteral("Courses for the auditors"));
-            shown->findChild<QPushButton*>(QStringLiteral("LoadSpecificationButton"))->click();
-            const ExportSpecification loaded = shown->specification();
+            shown->findChild<QPushButton*>(QStringLiteral("LoadChoicesButton"))->click();
+            const ExportChoices loaded = shown->choices();
             QCOMPARE(loaded.format, ExportFileFormat::SqlScript);
             QVERIFY(!loaded.fields.contains(SearchStatements::definition(Page::Courses).fields[0].name));
             QCOMPARE(loaded.fields.size(),

@@ -1,4 +1,4 @@
-#include "exchange/ExportSpecification.h"
+#include "exchange/ExportChoices.h"
 
 #include "settings/PersonalSettings.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString section = QStringLiteral("ExportSpecifications");
+const QString section = QStringLiteral("SavedExportChoices");
 
 QString formatKey(ExportFileFormat format) {
     return exportFormatInfo(format).name;
@@ -23,7 +23,7 @@ std::optional<ExportFileFormat> formatOfKey(const QString& key) {
 
 } // namespace
 
-QByteArray ExportSpecification::toJson() const {
+QByteArray ExportChoices::toJson() const {
     QJsonObject json;
     json.insert(QStringLiteral("format"), formatKey(format));
     json.insert(QStringLiteral("fields"), QJsonArray::fromStringList(fields));
@@ -37,17 +37,17 @@ QByteArray ExportSpecification::toJson() const {
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
-std::optional<ExportSpecification> ExportSpecification::fromJson(const QByteArray& text) {
+std::optional<ExportChoices> ExportChoices::fromJson(const QByteArray& text) {
     const QJsonObject json = QJsonDocument::fromJson(text).object();
     const std::optional<ExportFileFormat> format =
         formatOfKey(json.value(QStringLiteral("format")).toString());
     if (!format)
         return std::nullopt;
-    ExportSpecification specification;
-    specification.format = *format;
+    ExportChoices choices;
+    choices.format = *format;
     for (const QJsonValue& field : json.value(QStringLiteral("fields")).toArray())
-        specification.fields << field.toString();
-    ExportOptions& options = specification.options;
+        choices.fields << field.toString();
+    ExportOptions& options = choices.options;
     options.encoding = json.value(QStringLiteral("encoding")).toString() == QLatin1String("windows-1252")
                            ? TextEncoding::Windows1252
                            : TextEncoding::Utf8;
@@ -60,47 +60,47 @@ std::optional<ExportSpecification> ExportSpecification::fromJson(const QByteArra
     options.dialect = dialect >= 0 && dialect <= int(ScriptDialect::Sqlite) ? ScriptDialect(dialect)
                                                                             : ScriptDialect::Sqlite;
     options.ldifBaseDn = json.value(QStringLiteral("ldifBaseDn")).toString(options.ldifBaseDn);
-    return specification;
+    return choices;
 }
 
-QMap<QString, QByteArray> ExportSpecifications::all() const {
-    QMap<QString, QByteArray> specifications;
+QMap<QString, QByteArray> SavedExportChoices::all() const {
+    QMap<QString, QByteArray> savedChoices;
     const QJsonObject stored =
         QJsonDocument::fromJson(PersonalSettings::value(section, userName_).value_or(QString()).toUtf8())
             .object();
     for (auto it = stored.begin(); it != stored.end(); ++it)
-        specifications.insert(it.key(), it.value().toString().toUtf8());
-    return specifications;
+        savedChoices.insert(it.key(), it.value().toString().toUtf8());
+    return savedChoices;
 }
 
-bool ExportSpecifications::write(const QMap<QString, QByteArray>& specifications) {
+bool SavedExportChoices::write(const QMap<QString, QByteArray>& savedChoices) {
     QJsonObject stored;
-    for (auto it = specifications.begin(); it != specifications.end(); ++it)
+    for (auto it = savedChoices.begin(); it != savedChoices.end(); ++it)
         stored.insert(it.key(), QString::fromUtf8(it.value()));
     return PersonalSettings::setValue(
         section, userName_, QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
 }
 
-QStringList ExportSpecifications::names() const {
+QStringList SavedExportChoices::names() const {
     return all().keys();
 }
 
-std::optional<ExportSpecification> ExportSpecifications::load(const QString& name) const {
-    const QMap<QString, QByteArray> specifications = all();
-    if (!specifications.contains(name))
+std::optional<ExportChoices> SavedExportChoices::load(const QString& name) const {
+    const QMap<QString, QByteArray> savedChoices = all();
+    if (!savedChoices.contains(name))
         return std::nullopt;
-    return ExportSpecification::fromJson(specifications.value(name));
+    return ExportChoices::fromJson(savedChoices.value(name));
 }
 
-bool ExportSpecifications::save(const QString& name, const ExportSpecification& specification) {
-    QMap<QString, QByteArray> specifications = all();
-    specifications.insert(name, specification.toJson());
-    return write(specifications);
+bool SavedExportChoices::save(const QString& name, const ExportChoices& choices) {
+    QMap<QString, QByteArray> savedChoices = all();
+    savedChoices.insert(name, choices.toJson());
+    return write(savedChoices);
 }
 
-bool ExportSpecifications::remove(const QString& name) {
-    QMap<QString, QByteArray> specifications = all();
-    if (specifications.remove(name) == 0)
+bool SavedExportChoices::remove(const QString& name) {
+    QMap<QString, QByteArray> savedChoices = all();
+    if (savedChoices.remove(name) == 0)
         return true;
-    return write(specifications);
+    return write(savedChoices);
 }

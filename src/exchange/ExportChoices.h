@@ -10,30 +10,30 @@
 
 // The choices of one export as the person saved them under a name: the format, the columns in
 // their order (those left out are not listed) and the options.
-struct ExportSpecification {
+struct ExportChoices {
     ExportFileFormat format = ExportFileFormat::Html;
     QStringList fields;
     ExportOptions options;
 
     QByteArray toJson() const;
-    // Nothing for text that is not a saved specification.
-    static std::optional<ExportSpecification> fromJson(const QByteArray& json);
+    // Nothing for text that is not a saved set of choices.
+    static std::optional<ExportChoices> fromJson(const QByteArray& json);
 };
 
-// A person's saved specifications, kept in their personal settings by user name.
-class ExportSpecifications {
+// A person's saved savedChoices, kept in their personal settings by user name.
+class SavedExportChoices {
 public:
-    explicit ExportSpecifications(QString userName) : userName_(std::move(userName)) {}
+    explicit SavedExportChoices(QString userName) : userName_(std::move(userName)) {}
 
     QStringList names() const;
-    std::optional<ExportSpecification> load(const QString& name) const;
+    std::optional<ExportChoices> load(const QString& name) const;
     // False when the settings could not be written.
-    bool save(const QString& name, const ExportSpecification& specification);
+    bool save(const QString& name, const ExportChoices& choices);
     bool remove(const QString& name);
 
 private:
     QMap<QString, QByteArray> all() const;
-    bool write(const QMap<QString, QByteArray>& specifications);
+    bool write(const QMap<QString, QByteArray>& savedChoices);
 
     QString userName_;
 };
