@@ -7,5 +7,6 @@ constexpr int mostSheetRows = 1048576;
 
 // A worksheet's name as spreadsheet programs accept it: at most 31 characters, none of
 // [ ] : * ? / \, no apostrophe at either end, never empty (then "dbo"). The name of each
-// further sheet of a table that fills several sheets ends in " (2)", " (3)", ..., cutting the name to make room.
+// further sheet of a table that fills several sheets ends in " (2)", " (3)", ..., cutting the name to make
+// room.
 QString sheetName(const QString& wanted, int part = 1);
