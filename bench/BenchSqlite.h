@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTextStream>
 #include <optional>
+#include <sys/resource.h>
 
 // The embedded database as the program opens it: an in-memory main schema with the file
 // attached as dbo. Benchmarks use it to reach a sample database without any settings file.
@@ -33,6 +34,13 @@ inline QSqlDatabase openBenchSqlite(const QString& name, const QString& file) {
 inline QCommandLineOption largeDatabaseOption() {
     return {QStringLiteral("large"), QStringLiteral("The large sample database."), QStringLiteral("file"),
             QStringLiteral(SKILLORY_SOURCE_DIR "/bench/data/large.db")};
+}
+
+// The most memory the process has held so far, in MB.
+inline long peakMemoryMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 // Runs taken by a figure; the best of them is printed, the others are the machine's noise.

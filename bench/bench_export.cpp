@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 using SearchStatements::Page;
@@ -25,12 +24,6 @@ using SearchStatements::Page;
 namespace {
 
 QTextStream out(stdout);
-
-long peakMemoryMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 template <typename Work> double timedMs(const Work& work) {
     QElapsedTimer timer;

@@ -18,17 +18,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 using ReportSources::Report;
 
 namespace {
-
-long peakMemoryMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // The report's statements with the key written in, as the sqlite3 program runs them.
 QString statementsFor(Report report, const QString& key) {
