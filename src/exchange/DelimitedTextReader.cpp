@@ -197,7 +197,7 @@ QStringList numberedTitles(qsizetype count) {
 // Turns records into titles and numbered rows of the titles' length.
 class RowAssembler {
 public:
-    RowAssembler(bool headerRow, const DelimitedRowHandler& handler)
+    RowAssembler(bool headerRow, const SourceRowHandler& handler)
         : headerRow_(headerRow), handler_(handler) {}
 
     // False when the record is in error or the handler said stop.
@@ -238,7 +238,7 @@ public:
 
 private:
     bool headerRow_;
-    const DelimitedRowHandler& handler_;
+    const SourceRowHandler& handler_;
     QStringList titles_;
     int rowNumber_ = 0;
     QString error_;
@@ -292,7 +292,7 @@ DelimitedTextOptions DelimitedTextReader::detect(const QByteArray& head) {
 }
 
 bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& options,
-                               const DelimitedRowHandler& row, QString* error) {
+                               const SourceRowHandler& row, QString* error) {
     RecordSplitter splitter(options.delimiter, options.quote, options.skipRows);
     RowAssembler rows(options.headerRow, row);
     ChunkDecoder decode(options.encoding);
@@ -323,26 +323,18 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
     return splitter.finish(take) || stopped();
 }
 
+bool DelimitedTextSource::read(const SourceRowHandler& row, QString* error) {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = tr("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path_), file.errorString());
+        return false;
+    }
+    return DelimitedTextReader::read(file, options_, row, error);
+}
+
 std::optional<SourceTable> DelimitedTextReader::readAll(const QString& path,
                                                         const DelimitedTextOptions& options, int maxRows,
                                                         QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return std::nullopt;
-    }
-    SourceTable table;
-    const auto keep = [&](int rowNumber, const QStringList& fields) {
-        if (rowNumber == 0) {
-            table.columns = fields;
-            return true;
-        }
-        if (maxRows >= 0 && table.rows.size() >= size_t(maxRows))
-            return false;
-        table.rows.push_back(fields);
-        return true;
-    };
-    if (!read(file, options, keep, error))
-        return std::nullopt;
-    return table;
+    DelimitedTextSource source(path, options);
+    return readSourceTable(source, maxRows, error);
 }

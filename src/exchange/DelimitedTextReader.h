@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/ImportSource.h"
 #include "exchange/TableWriter.h"
 
 #include <QByteArray>
@@ -22,16 +23,6 @@ struct DelimitedTextOptions {
     int skipRows = 0;
 };
 
-// A table as the file gave it: the column titles and the rows' texts, each row as long as the
-// titles.
-struct SourceTable {
-    QStringList columns;
-    std::vector<QStringList> rows;
-};
-
-// Told the titles first (row 0), then every row (1, 2, ...); returns false to stop reading.
-using DelimitedRowHandler = std::function<bool(int rowNumber, const QStringList& fields)>;
-
 // Reads delimited text (RFC 4180 and what spreadsheets and databases write besides): fields in
 // quotes may hold the delimiter, line breaks (kept as they are) and doubled quotes; fields
 // outside quotes are kept as they stand, blanks included. Records end with CR LF, LF or CR.
@@ -53,11 +44,23 @@ public:
     // Reads the device to its end a piece at a time, telling `row` the titles and every row.
     // True when the text was read to its end or `row` said stop; false, with the reason (naming
     // the row and line) in error, when the device cannot be read or the text is not well formed.
-    static bool read(QIODevice& device, const DelimitedTextOptions& options, const DelimitedRowHandler& row,
+    static bool read(QIODevice& device, const DelimitedTextOptions& options, const SourceRowHandler& row,
                      QString* error);
 
     // The titles and at most maxRows rows of the file (every row when maxRows is negative);
     // nothing, with the reason in error, when it cannot be read.
     static std::optional<SourceTable> readAll(const QString& path, const DelimitedTextOptions& options,
                                               int maxRows, QString* error);
+};
+
+// A delimited text file as an import source.
+class DelimitedTextSource : public ImportSource {
+public:
+    DelimitedTextSource(QString path, const DelimitedTextOptions& options)
+        : path_(std::move(path)), options_(options) {}
+    bool read(const SourceRowHandler& row, QString* error) override;
+
+private:
+    QString path_;
+    DelimitedTextOptions options_;
 };

@@ -69,9 +69,34 @@ QString ImportRun::store(const SourceRow& row, bool ownStep) {
     return reason;
 }
 
+namespace {
+
+// Rows already in memory, as a source.
+class RowList : public ImportSource {
+public:
+    explicit RowList(const std::vector<ImportRun::SourceRow>& rows) : rows_(rows) {}
+    bool read(const SourceRowHandler& row, QString*) override {
+        if (!row(0, {}))
+            return true;
+        for (const ImportRun::SourceRow& each : rows_)
+            if (!row(each.number, each.cells))
+                return true;
+        return true;
+    }
+
+private:
+    const std::vector<ImportRun::SourceRow>& rows_;
+};
+
+} // namespace
+
 ImportRun::Outcome ImportRun::run(const std::vector<SourceRow>& rows, const Progress& progress, Mode mode) {
+    RowList source(rows);
+    return run(source, progress, mode);
+}
+
+ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress, Mode mode) {
     Outcome outcome;
-    const int count = int(rows.size());
     const bool inOneTransaction = mode != Mode::StopAtFirstFailure;
     std::optional<WriteTransaction> whole;
     if (inOneTransaction)
@@ -81,38 +106,65 @@ ImportRun::Outcome ImportRun::run(const std::vector<SourceRow>& rows, const Prog
         whole.reset();
         table_.refresh();
     };
-    for (const SourceRow& row : rows) {
-        const QString reason = store(row, inOneTransaction);
+    int tried = 0;
+    bool finished = false; // a row failed or progress said stop: the outcome is decided
+    const SourceRowHandler take = [&](int rowNumber, const QStringList& cells) {
+        if (rowNumber == 0)
+            return true; // the titles
+        const QString reason = store({rowNumber, cells}, inOneTransaction);
+        ++tried;
         if (!reason.isEmpty() && mode == Mode::CheckOnly) {
             if (int(outcome.problems.size()) < mostProblemsListed)
-                outcome.problems.push_back({row.number, reason});
+                outcome.problems.push_back({rowNumber, reason});
         } else if (!reason.isEmpty()) {
-            outcome.failedRow = row.number;
-            if (mode == Mode::AllOrNothing) {
-                takeBack();
-                outcome.message =
-                    tr("The import stopped at row %1: %2\nNothing was stored.").arg(row.number).arg(reason);
-                return outcome;
-            }
+            outcome.failedRow = rowNumber;
             outcome.message =
-                tr("The import stopped at row %1: %2\n%n row(s) before it were stored.", outcome.stored)
-                    .arg(row.number)
-                    .arg(reason);
-            return outcome;
+                mode == Mode::AllOrNothing
+                    ? tr("The import stopped at row %1: %2\nNothing was stored.").arg(rowNumber).arg(reason)
+                    : tr("The import stopped at row %1: %2\n%n row(s) before it were stored.", outcome.stored)
+                          .arg(rowNumber)
+                          .arg(reason);
+            finished = true;
+            return false;
         } else {
             ++outcome.stored;
         }
-        if (progress && !progress(outcome.stored, count) && &row != &rows.back()) {
+        if (progress && !progress(tried)) {
             outcome.stopped = true;
-            if (inOneTransaction) {
-                takeBack();
-                outcome.stored = mode == Mode::CheckOnly ? outcome.stored : 0;
-                outcome.message = tr("The import was stopped; nothing was stored.");
-            } else {
-                outcome.message = tr("The import was stopped; %n row(s) were stored.", outcome.stored);
-            }
-            return outcome;
+            finished = true;
+            return false;
         }
+        return true;
+    };
+    QString sourceError;
+    const bool readToTheEnd = source.read(take, &sourceError);
+    if (!readToTheEnd && !finished) {
+        outcome.message = inOneTransaction
+                              ? tr("The import stopped: %1\nNothing was stored.").arg(sourceError)
+                              : tr("The import stopped: %1\n%n row(s) before it were stored.", outcome.stored)
+                                    .arg(sourceError);
+        if (inOneTransaction) {
+            outcome.stored = 0;
+            takeBack();
+        }
+        return outcome;
+    }
+    if (outcome.failedRow != 0) {
+        if (inOneTransaction) {
+            outcome.stored = 0;
+            takeBack();
+        }
+        return outcome;
+    }
+    if (outcome.stopped) {
+        if (inOneTransaction) {
+            takeBack();
+            outcome.stored = mode == Mode::CheckOnly ? outcome.stored : 0;
+            outcome.message = tr("The import was stopped; nothing was stored.");
+        } else {
+            outcome.message = tr("The import was stopped; %n row(s) were stored.", outcome.stored);
+        }
+        return outcome;
     }
     if (mode == Mode::CheckOnly) {
         takeBack(); // a check stores nothing

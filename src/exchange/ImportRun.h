@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/FieldMatching.h"
+#include "exchange/ImportSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,11 +35,14 @@ public:
         int failedRow = 0;             // the source row that failed; 0 when none did
         QString message;               // what the person is told when it did not complete
     };
-    // Told after every row stored; false stops the import after that row.
-    using Progress = std::function<bool(int rowsStored, int rowCount)>;
+    // Told after every row tried (stored, or checked); false stops the import after that row.
+    using Progress = std::function<bool(int rowsTried)>;
 
     ImportRun(DataSet& table, std::vector<ImportField> fields, std::vector<FieldSource> sources);
 
+    // Reads the source to its end, storing each row; a source that cannot be read further stops
+    // the import as a failing row does.
+    Outcome run(ImportSource& source, const Progress& progress = {}, Mode mode = Mode::StopAtFirstFailure);
     Outcome run(const std::vector<SourceRow>& rows, const Progress& progress = {},
                 Mode mode = Mode::StopAtFirstFailure);
     // Check only: how many failing rows are listed at most.

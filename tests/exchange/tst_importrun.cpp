@@ -6,6 +6,7 @@
 #include "TestUsers.h"
 #include "domain/TTrainingDataModule.h"
 #include "engine/Sql.h"
+#include "exchange/DelimitedTextReader.h"
 #include "exchange/ImportRun.h"
 #include "i18n/BuiltInMessages.h"
 
@@ -174,11 +175,44 @@ private slots:
         ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
         const ImportRun::Outcome outcome =
             import.run({row(1, "E-1", "One", ""), row(2, "E-2", "Two", ""), row(3, "E-3", "Three", "")},
-                       [](int stored, int) { return stored < 2; });
+                       [](int tried) { return tried < 2; });
         QVERIFY(outcome.stopped);
         QCOMPARE(outcome.stored, 2);
         QCOMPARE(employees(), 3);
         QVERIFY(outcome.message.contains(QStringLiteral("2 row")));
+    }
+
+    // A file that turns out bad half way stops the import like a failing row: the rows read
+    // before it stay, unless the import is all or nothing.
+    void aSourceThatFailsHalfWayStopsTheImport_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("stop at first failure") << int(ImportRun::Mode::StopAtFirstFailure) << 2;
+        QTest::newRow("all or nothing") << int(ImportRun::Mode::AllOrNothing) << 0;
+    }
+    void aSourceThatFailsHalfWayStopsTheImport() {
+        QFETCH(int, mode);
+        QFETCH(int, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("staff.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "No,Name,Hired\r\nE-1,One,\r\nE-2,\"Two, \"\"the second\"\"\",\r\nE-3,\"Three,\r\nE-4,Four,\r\n");
+        file.close();
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        ImportRun import(*dm->EmployeeTable, employeeFields, employeeSources());
+        DelimitedTextSource source(path, DelimitedTextOptions{});
+        const ImportRun::Outcome outcome = import.run(source, {}, ImportRun::Mode(mode));
+        QVERIFY(!outcome.complete);
+        QVERIFY2(outcome.message.contains(QStringLiteral("Row 3")), qPrintable(outcome.message));
+        QCOMPARE(outcome.stored, kept);
+        QCOMPARE(employees(), 1 + kept);
+        if (kept)
+            QCOMPARE(Sql::scalar(db(),
+                                 QStringLiteral("SELECT FullName FROM dbo.Employee WHERE EmployeeNo = 'E-2'"))
+                         .toString(),
+                     QStringLiteral("Two, \"the second\""));
     }
 };
 

@@ -1,0 +1,48 @@
+#include "exchange/ImportFormat.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ImportFormat", text);
+}
+
+} // namespace
+
+const std::vector<ImportFormatInfo>& importFormats() {
+    using F = ImportFileFormat;
+    const auto list = [](std::initializer_list<const char*> suffixes) {
+        QStringList all;
+        for (const char* suffix : suffixes)
+            all << QString::fromLatin1(suffix);
+        return all;
+    };
+    static const std::vector<ImportFormatInfo> formats{
+        {F::Paradox, tr("Paradox table (*.db)"), list({"db"}), {}, true},
+        {F::DBase, tr("dBase table (*.dbf)"), list({"dbf"}), {}, true},
+        {F::Text, tr("Text file (*.csv *.txt)"), list({"csv", "txt", "tab", "asc"}), {}, false},
+        {F::Html, tr("HTML page (*.html *.htm)"), list({"html", "htm"}), tr("Table"), false},
+        {F::Xlsx, tr("Excel workbook (*.xlsx)"), list({"xlsx"}), tr("Sheet"), false},
+        {F::Xls, tr("Excel 97-2003 workbook (*.xls)"), list({"xls"}), tr("Sheet"), false},
+        {F::Ods, tr("OpenDocument spreadsheet (*.ods)"), list({"ods"}), tr("Sheet"), false},
+        {F::Lotus, tr("Lotus 1-2-3 worksheet (*.wk1)"), list({"wk1"}), {}, false},
+        {F::Quattro, tr("Quattro Pro worksheet (*.wq1)"), list({"wq1"}), {}, false},
+        {F::Xml, tr("XML file (*.xml)"), list({"xml"}), tr("Row element"), true},
+        {F::Access, tr("Access database (*.mdb *.accdb)"), list({"mdb", "accdb"}), tr("Table"), true},
+        {F::Word, tr("Word document (*.docx)"), list({"docx"}), tr("Table"), false},
+        {F::Database, tr("Another database (SQLite, PostgreSQL, ODBC)"), {}, tr("Table"), true},
+    };
+    return formats;
+}
+
+const ImportFormatInfo& importFormatInfo(ImportFileFormat format) {
+    const auto& all = importFormats();
+    const auto found =
+        std::find_if(all.begin(), all.end(), [format](const auto& info) { return info.format == format; });
+    if (found == all.end())
+        throw std::out_of_range("unknown import format");
+    return *found;
+}

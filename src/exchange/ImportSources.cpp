@@ -1,0 +1,51 @@
+#include "exchange/ImportSources.h"
+
+#include "exchange/DelimitedTextReader.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ImportSources", text);
+}
+
+// A format this version cannot read yet says so when read.
+class LaterSource : public ImportSource {
+public:
+    explicit LaterSource(ImportFileFormat format) : format_(format) {}
+    bool read(const SourceRowHandler&, QString* error) override {
+        *error = tr("Reading %1 comes in a later version.").arg(importFormatInfo(format_).name);
+        return false;
+    }
+
+private:
+    ImportFileFormat format_;
+};
+
+} // namespace
+
+namespace ImportSources {
+
+std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
+    using F = ImportFileFormat;
+    switch (choices.format) {
+    case F::Text:
+        if (!choices.fixedWidth)
+            return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
+        break;
+    default:
+        break;
+    }
+    return std::make_unique<LaterSource>(choices.format);
+}
+
+QStringList parts(const ImportSourceChoices& choices, QString* error) {
+    Q_UNUSED(error);
+    switch (choices.format) {
+    default:
+        return {};
+    }
+}
+
+} // namespace ImportSources
