@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <array>
 #include <map>
@@ -321,6 +322,26 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
         return false;
     }
     return splitter.finish(take) || stopped();
+}
+
+QStringList DelimitedTextReader::headLines(QIODevice& device, TextEncoding encoding, int count) {
+    ChunkDecoder decode(encoding);
+    QString text;
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
+    // Enough text for `count` lines, or the whole of a short file.
+    while (text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) <= 2 * count) {
+        const qint64 size = device.read(chunk.data(), chunkSize);
+        if (size <= 0)
+            break;
+        text += decode(QByteArrayView(chunk.constData(), size));
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineEnd);
+    if (lines.size() > count)
+        lines.resize(count);
+    return lines;
 }
 
 bool DelimitedTextSource::read(const SourceRowHandler& row, QString* error) {

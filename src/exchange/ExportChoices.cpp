@@ -1,14 +1,10 @@
 #include "exchange/ExportChoices.h"
 
-#include "settings/PersonalSettings.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-const QString section = QStringLiteral("SavedExportChoices");
 
 QString formatKey(ExportFileFormat format) {
     return exportFormatInfo(format).name;
@@ -61,46 +57,4 @@ std::optional<ExportChoices> ExportChoices::fromJson(const QByteArray& text) {
                                                                             : ScriptDialect::Sqlite;
     options.ldifBaseDn = json.value(QStringLiteral("ldifBaseDn")).toString(options.ldifBaseDn);
     return choices;
-}
-
-QMap<QString, QByteArray> SavedExportChoices::all() const {
-    QMap<QString, QByteArray> savedChoices;
-    const QJsonObject stored =
-        QJsonDocument::fromJson(PersonalSettings::value(section, userName_).value_or(QString()).toUtf8())
-            .object();
-    for (auto it = stored.begin(); it != stored.end(); ++it)
-        savedChoices.insert(it.key(), it.value().toString().toUtf8());
-    return savedChoices;
-}
-
-bool SavedExportChoices::write(const QMap<QString, QByteArray>& savedChoices) {
-    QJsonObject stored;
-    for (auto it = savedChoices.begin(); it != savedChoices.end(); ++it)
-        stored.insert(it.key(), QString::fromUtf8(it.value()));
-    return PersonalSettings::setValue(
-        section, userName_, QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
-}
-
-QStringList SavedExportChoices::names() const {
-    return all().keys();
-}
-
-std::optional<ExportChoices> SavedExportChoices::load(const QString& name) const {
-    const QMap<QString, QByteArray> savedChoices = all();
-    if (!savedChoices.contains(name))
-        return std::nullopt;
-    return ExportChoices::fromJson(savedChoices.value(name));
-}
-
-bool SavedExportChoices::save(const QString& name, const ExportChoices& choices) {
-    QMap<QString, QByteArray> savedChoices = all();
-    savedChoices.insert(name, choices.toJson());
-    return write(savedChoices);
-}
-
-bool SavedExportChoices::remove(const QString& name) {
-    QMap<QString, QByteArray> savedChoices = all();
-    if (savedChoices.remove(name) == 0)
-        return true;
-    return write(savedChoices);
 }

@@ -21,19 +21,33 @@ const std::vector<ImportFormatInfo>& importFormats() {
         return all;
     };
     static const std::vector<ImportFormatInfo> formats{
-        {F::Paradox, tr("Paradox table (*.db)"), list({"db"}), {}, true},
-        {F::DBase, tr("dBase table (*.dbf)"), list({"dbf"}), {}, true},
-        {F::Text, tr("Text file (*.csv *.txt)"), list({"csv", "txt", "tab", "asc"}), {}, false},
-        {F::Html, tr("HTML page (*.html *.htm)"), list({"html", "htm"}), tr("Table"), false},
-        {F::Xlsx, tr("Excel workbook (*.xlsx)"), list({"xlsx"}), tr("Sheet"), false},
-        {F::Xls, tr("Excel 97-2003 workbook (*.xls)"), list({"xls"}), tr("Sheet"), false},
-        {F::Ods, tr("OpenDocument spreadsheet (*.ods)"), list({"ods"}), tr("Sheet"), false},
-        {F::Lotus, tr("Lotus 1-2-3 worksheet (*.wk1)"), list({"wk1"}), {}, false},
-        {F::Quattro, tr("Quattro Pro worksheet (*.wq1)"), list({"wq1"}), {}, false},
-        {F::Xml, tr("XML file (*.xml)"), list({"xml"}), tr("Row element"), true},
-        {F::Access, tr("Access database (*.mdb *.accdb)"), list({"mdb", "accdb"}), tr("Table"), true},
-        {F::Word, tr("Word document (*.docx)"), list({"docx"}), tr("Table"), false},
-        {F::Database, tr("Another database (SQLite, PostgreSQL, ODBC)"), {}, tr("Table"), true},
+        {F::Paradox, QStringLiteral("paradox"), tr("Paradox table (*.db)"), list({"db"}), {}, true},
+        {F::DBase, QStringLiteral("dbase"), tr("dBase table (*.dbf)"), list({"dbf"}), {}, true},
+        {F::Text,
+         QStringLiteral("text"),
+         tr("Text file (*.csv *.txt)"),
+         list({"csv", "txt", "tab", "asc"}),
+         {},
+         false},
+        {F::Html, QStringLiteral("html"), tr("HTML page (*.html *.htm)"), list({"html", "htm"}), tr("Table"),
+         false},
+        {F::Xlsx, QStringLiteral("xlsx"), tr("Excel workbook (*.xlsx)"), list({"xlsx"}), tr("Sheet"), false},
+        {F::Xls, QStringLiteral("xls"), tr("Excel 97-2003 workbook (*.xls)"), list({"xls"}), tr("Sheet"),
+         false},
+        {F::Ods, QStringLiteral("ods"), tr("OpenDocument spreadsheet (*.ods)"), list({"ods"}), tr("Sheet"),
+         false},
+        {F::Lotus, QStringLiteral("wk1"), tr("Lotus 1-2-3 worksheet (*.wk1)"), list({"wk1"}), {}, false},
+        {F::Quattro, QStringLiteral("wq1"), tr("Quattro Pro worksheet (*.wq1)"), list({"wq1"}), {}, false},
+        {F::Xml, QStringLiteral("xml"), tr("XML file (*.xml)"), list({"xml"}), tr("Row element"), true},
+        {F::Access, QStringLiteral("access"), tr("Access database (*.mdb *.accdb)"), list({"mdb", "accdb"}),
+         tr("Table"), true},
+        {F::Word, QStringLiteral("docx"), tr("Word document (*.docx)"), list({"docx"}), tr("Table"), false},
+        {F::Database,
+         QStringLiteral("database"),
+         tr("Another database (SQLite, PostgreSQL, ODBC)"),
+         {},
+         tr("Table"),
+         true},
     };
     return formats;
 }
@@ -45,4 +59,11 @@ const ImportFormatInfo& importFormatInfo(ImportFileFormat format) {
     if (found == all.end())
         throw std::out_of_range("unknown import format");
     return *found;
+}
+
+const ImportFormatInfo* importFormatOfKey(const QString& key) {
+    for (const ImportFormatInfo& info : importFormats())
+        if (info.key == key)
+            return &info;
+    return nullptr;
 }

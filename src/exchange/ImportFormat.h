@@ -23,6 +23,7 @@ enum class ImportFileFormat {
 
 struct ImportFormatInfo {
     ImportFileFormat format;
+    QString key;          // stable, for saved choices: "xlsx"
     QString name;         // as the wizard lists it: "Paradox table (*.db)"
     QStringList suffixes; // of the files read, without the dot; empty for a database
     QString partTitle;    // what a file holds several of and the person picks one ("Sheet"); empty when one
@@ -31,3 +32,4 @@ struct ImportFormatInfo {
 
 const std::vector<ImportFormatInfo>& importFormats();
 const ImportFormatInfo& importFormatInfo(ImportFileFormat format);
+const ImportFormatInfo* importFormatOfKey(const QString& key);

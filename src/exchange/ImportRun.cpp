@@ -29,7 +29,7 @@ void ImportRun::fill(const SourceRow& row) {
         const QString text =
             source.kind == FieldSource::Kind::Fixed ? source.fixedValue : row.cells.value(source.column);
         const ColumnDef* column = table_.table().column(fields_[f].field);
-        const ImportValue::Result read = ImportValue::of(text, column ? column->type : ColumnType::Text);
+        const ImportValue::Result read = ImportValue::of(text, column ? *column : ColumnDef{}, dates_);
         const QString& title = fields_[f].title;
         if (!read.problem.isEmpty())
             throw ValueError(tr("%1: %2.").arg(title, read.problem));

@@ -2,6 +2,7 @@
 
 #include "exchange/FieldMatching.h"
 #include "exchange/ImportSource.h"
+#include "exchange/ImportValue.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,8 @@ public:
     Outcome run(ImportSource& source, const Progress& progress = {}, Mode mode = Mode::StopAtFirstFailure);
     Outcome run(const std::vector<SourceRow>& rows, const Progress& progress = {},
                 Mode mode = Mode::StopAtFirstFailure);
+    void setDateFormat(ImportValue::DateFormat dates) { dates_ = dates; }
+
     // Check only: how many failing rows are listed at most.
     static constexpr int mostProblemsListed = 100;
 
@@ -57,4 +60,5 @@ private:
     DataSet& table_;
     std::vector<ImportField> fields_;
     std::vector<FieldSource> sources_;
+    ImportValue::DateFormat dates_ = ImportValue::DateFormat::Fixed;
 };

@@ -3,6 +3,8 @@
 #include "exchange/DelimitedTextReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -46,6 +48,16 @@ QStringList parts(const ImportSourceChoices& choices, QString* error) {
     default:
         return {};
     }
+}
+
+std::optional<QStringList> textLines(const ImportSourceChoices& choices, int count, QString* error) {
+    QFile file(choices.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error =
+            tr("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(choices.path), file.errorString());
+        return std::nullopt;
+    }
+    return DelimitedTextReader::headLines(file, choices.encoding, count);
 }
 
 } // namespace ImportSources

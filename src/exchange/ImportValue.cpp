@@ -13,18 +13,59 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ImportValue", text);
 }
 
-std::optional<QDateTime> dateOf(const QString& text) {
-    static const QRegularExpression fixed(
-        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
-    if (const QRegularExpressionMatch m = fixed.match(text); m.hasMatch()) {
-        const QDate day(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-        const QTime time = m.captured(4).isEmpty()
-                               ? QTime(0, 0)
-                               : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-        if (day.isValid() && time.isValid())
-            return QDateTime(day, time);
+// A time of day after the date: " H:MM" or " H:MM:SS"; midnight when there is none.
+std::optional<QTime> timeOf(const QString& text) {
+    if (text.isEmpty())
+        return QTime(0, 0);
+    static const QRegularExpression clock(QStringLiteral("^\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch m = clock.match(text);
+    if (!m.hasMatch())
         return std::nullopt;
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+std::optional<QDateTime> fixedDateOf(const QString& text) {
+    static const QRegularExpression fixed(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(.*)$"));
+    const QRegularExpressionMatch m = fixed.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate day(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    const std::optional<QTime> time = timeOf(m.captured(4));
+    if (day.isValid() && time)
+        return QDateTime(day, *time);
+    return std::nullopt;
+}
+
+// The workstation's short date format, with four-digit years or two (which fall in 1950-2049).
+std::optional<QDateTime> workstationDateOf(const QString& text) {
+    const QLocale locale;
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    QString fullYears = shortFormat;
+    if (!fullYears.contains(QLatin1String("yyyy")))
+        fullYears.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    for (const QString& format : {fullYears, shortFormat}) {
+        // The date is the text up to the first blank; a time of day may follow.
+        const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        QDate day = locale.toDate(text.left(blank), format);
+        if (!day.isValid())
+            continue;
+        if (!format.contains(QLatin1String("yyyy")) && day.year() < 1950)
+            day = day.addYears(100);
+        const std::optional<QTime> time = timeOf(blank < 0 ? QString() : text.mid(blank));
+        if (time)
+            return QDateTime(day, *time);
     }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> dateOf(const QString& text, DateFormat dates) {
+    if (dates == DateFormat::Fixed)
+        if (const std::optional<QDateTime> moment = fixedDateOf(text))
+            return moment;
+    if (dates == DateFormat::Workstation)
+        if (const std::optional<QDateTime> moment = workstationDateOf(text))
+            return moment;
     for (const Qt::DateFormat format : {Qt::ISODate, Qt::ISODateWithMs}) {
         const QDateTime moment = QDateTime::fromString(text, format);
         if (moment.isValid())
@@ -43,13 +84,25 @@ std::optional<double> numberOf(QString text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+QString expectedDate(DateFormat dates) {
+    switch (dates) {
+    case DateFormat::Fixed:
+        return QStringLiteral("M/D/YYYY or YYYY-MM-DD");
+    case DateFormat::Workstation:
+        return QLocale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" or YYYY-MM-DD");
+    case DateFormat::Iso:
+        break;
+    }
+    return QStringLiteral("YYYY-MM-DD");
+}
+
 } // namespace
 
-Result of(const QString& raw, ColumnType type) {
+Result of(const QString& raw, const ColumnDef& column, DateFormat dates) {
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return {};
-    switch (type) {
+    switch (column.type) {
     case ColumnType::Integer:
     case ColumnType::SmallInt:
     case ColumnType::Identity: {
@@ -66,9 +119,9 @@ Result of(const QString& raw, ColumnType type) {
         return {*number, {}};
     }
     case ColumnType::DateTime: {
-        const std::optional<QDateTime> moment = dateOf(text);
+        const std::optional<QDateTime> moment = dateOf(text, dates);
         if (!moment)
-            return {{}, tr("\"%1\" is not a date (M/D/YYYY or YYYY-MM-DD)").arg(text)};
+            return {{}, tr("\"%1\" is not a date (%2)").arg(text, expectedDate(dates))};
         return {*moment, {}};
     }
     case ColumnType::Boolean:
@@ -78,6 +131,10 @@ Result of(const QString& raw, ColumnType type) {
             return {false, {}};
         return {{}, tr("\"%1\" is neither True nor False").arg(text)};
     case ColumnType::Text:
+        if (column.width > 0 && raw.size() > column.width)
+            return {{},
+                    tr("\"%1\" is longer than the %2 characters the field holds").arg(raw).arg(column.width)};
+        return {raw, {}};
     case ColumnType::Memo:
     case ColumnType::Blob:
         return {raw, {}};

@@ -3,6 +3,7 @@
 #include "exchange/DelimitedTextWriter.h"
 #include "exchange/ExportRun.h"
 #include "settings/PersonalSettings.h"
+#include "widgets/SavedChoicesBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,32 +93,15 @@ QWizardPage* TExportWizard::buildFormatPage() {
     connect(formatList_, &QListWidget::currentRowChanged, this, &TExportWizard::followFormat);
     layout->addWidget(formatList_);
 
-    auto* saved = new QHBoxLayout;
-    saved->addWidget(new QLabel(tr("Saved choices:")));
-    savedChoicesBox_ = new QComboBox;
-    savedChoicesBox_->setObjectName(QStringLiteral("SavedChoicesBox"));
-    savedChoicesBox_->addItems(savedChoices_.names());
-    saved->addWidget(savedChoicesBox_, 1);
-    const auto addButton = [&](const char* name, const QString& text, void (TExportWizard::*slot)()) {
-        auto* button = new QPushButton(text);
-        button->setObjectName(QLatin1String(name));
-        connect(button, &QPushButton::clicked, this, slot);
-        saved->addWidget(button);
-        return button;
-    };
-    QPushButton* load = addButton("LoadChoicesButton", tr("&Load"), &TExportWizard::loadChoices);
-    addButton("SaveChoicesButton", tr("&Save as..."), &TExportWizard::saveChoices);
-    QPushButton* remove = addButton("DeleteChoicesButton", tr("&Delete"), &TExportWizard::deleteChoices);
-    // Load and Delete only while there is a saved choices to act on.
-    const auto followSaved = [this, load, remove] {
-        const bool any = savedChoicesBox_->count() > 0;
-        load->setEnabled(any);
-        remove->setEnabled(any);
-    };
-    connect(savedChoicesBox_->model(), &QAbstractItemModel::rowsInserted, this, followSaved);
-    connect(savedChoicesBox_->model(), &QAbstractItemModel::rowsRemoved, this, followSaved);
-    followSaved();
-    layout->addLayout(saved);
+    layout->addWidget(
+        new SavedChoicesBar({[this] { return savedChoices_.names(); },
+                             [this](const QString& name) { return savedChoices_.save(name, choices()); },
+                             [this](const QString& name) {
+                                 if (const std::optional<ExportChoices> saved = savedChoices_.load(name))
+                                     applyChoices(*saved);
+                             },
+                             [this](const QString& name) { return savedChoices_.remove(name); }},
+                            tr("Save Export Choices")));
     return wizardPage(tr("Format"), tr("Choose the kind of file to write."), layout);
 }
 
@@ -308,34 +291,6 @@ QString TExportWizard::fileName() const {
 
 void TExportWizard::setFileName(const QString& path) {
     fileEdit_->setText(path);
-}
-
-void TExportWizard::saveChoices() {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("Save Export Choices"), tr("Name:"),
-                                               QLineEdit::Normal, savedChoicesBox_->currentText(), &ok)
-                             .trimmed();
-    if (!ok || name.isEmpty())
-        return;
-    if (!savedChoices_.save(name, choices())) {
-        QMessageBox::warning(this, windowTitle(), tr("The choices could not be saved."));
-        return;
-    }
-    if (savedChoicesBox_->findText(name) < 0)
-        savedChoicesBox_->addItem(name);
-    savedChoicesBox_->setCurrentText(name);
-}
-
-void TExportWizard::loadChoices() {
-    if (const std::optional<ExportChoices> saved = savedChoices_.load(savedChoicesBox_->currentText()))
-        applyChoices(*saved);
-}
-
-void TExportWizard::deleteChoices() {
-    const QString name = savedChoicesBox_->currentText();
-    if (name.isEmpty() || !savedChoices_.remove(name))
-        return;
-    savedChoicesBox_->removeItem(savedChoicesBox_->currentIndex());
 }
 
 bool TExportWizard::validateCurrentPage() {

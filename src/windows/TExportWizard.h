@@ -44,9 +44,6 @@ private:
     ExportFileFormat chosenFormat() const;
     void followFormat();
     void moveColumn(int step);
-    void saveChoices();
-    void loadChoices();
-    void deleteChoices();
     // Runs the export; false keeps the wizard open.
     bool runExport();
     ExportTable chosenTable() const;
@@ -58,7 +55,6 @@ private:
     FileOpener openFile_;
 
     QListWidget* formatList_ = nullptr;
-    QComboBox* savedChoicesBox_ = nullptr;
     QListWidget* columnList_ = nullptr;
     QStackedWidget* optionStack_ = nullptr;
     QComboBox* encodingBox_ = nullptr;

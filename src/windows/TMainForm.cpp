@@ -1,5 +1,8 @@
 #include "windows/TMainForm.h"
 
+#include "exchange/EmployeeImport.h"
+#include "windows/TImportWizard.h"
+
 #include "domain/ScreenKeys.h"
 #include "lookups/Pickers.h"
 #include "settings/ProgramFolder.h"
@@ -171,6 +174,17 @@ void TMainForm::printReport(ReportSources::Report report) {
     });
 }
 
+void TMainForm::importEmployees() {
+    DataSet& employees = *module_->EmployeeTable;
+    if (employees.isEditing()) {
+        QMessageBox::information(this, tr("Import"),
+                                 tr("Save or cancel the employee being edited before importing."));
+        return;
+    }
+    TImportWizard wizard(employees, employeeImportFields(), user_.UserName, this);
+    wizard.exec();
+}
+
 void TMainForm::followEditing(TTrainingDataModule::Page page, bool editing) {
     if (RecordPage* recordPage = editingPages_.value(int(page)))
         recordPage->setEditingButtonsEnabled(editing);
@@ -189,9 +203,11 @@ void TMainForm::FormCreate() {
         module_->RequestTable->last();
         module_->EventTable->last();
     });
-    if (user_.importsEmployees())
-        if (RecordPage* employee = recordPage(QStringLiteral("EmployeePage")))
+    if (RecordPage* employee = recordPage(QStringLiteral("EmployeePage"))) {
+        employee->connectPageButton(RecordPage::PageButton::Import, [this] { importEmployees(); });
+        if (user_.importsEmployees())
             employee->pageButton(RecordPage::PageButton::Import)->setEnabled(true);
+    }
 
     // The built-in English "None": the language is loaded only when the window shows.
     const QString none = messages_.text(LevelKeys::None);

@@ -39,6 +39,8 @@ public:
     void setLanguage(const QString& language) { language_ = language; }
     // The Print action of a record page: the report of the record on screen, in its preview.
     void printReport(ReportSources::Report report);
+    // The import wizard on the employee table.
+    void importEmployees();
 
 protected:
     void showEvent(QShowEvent* event) override;

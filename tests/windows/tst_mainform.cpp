@@ -8,6 +8,7 @@
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "widgets/FieldBinding.h"
+#include "windows/TImportWizard.h"
 #include "windows/TMainForm.h"
 #include "windows/TUsersPage.h"
 
@@ -422,21 +423,25 @@ private slots:
         QCOMPARE(module->EventTable->isEditing(), !drop);
     }
 
-    // Buttons whose work comes later say so, and nothing else happens.
-    void laterButtonsSaySo_data() {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("told");
-        QTest::newRow("import employees") << "EmployeePage" << int(RecordPage::PageButton::Import)
-                                          << "Importing employees comes in a later version of Skillory.";
-    }
-    void laterButtonsSaySo() {
-        QFETCH(QString, page);
-        QFETCH(int, button);
-        QFETCH(QString, told);
+    // Import opens the wizard on the employee table; an employee being edited is saved or
+    // cancelled first, so that nothing typed is lost to the import.
+    void importOpensTheWizard() {
         open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
-        window->recordPage(page)->pageButton(RecordPage::PageButton(button))->trigger();
-        QCOMPARE(prompt.shown, QStringList{QStringLiteral("message: ") + told});
+        QAction* import =
+            window->recordPage(QStringLiteral("EmployeePage"))->pageButton(RecordPage::PageButton::Import);
+        {
+            auto wizard = whenModal<TImportWizard>([](TImportWizard* shown) { shown->reject(); });
+            import->trigger();
+        }
+        module->EmployeeTable->append();
+        auto told = whenModal<QMessageBox>([](QMessageBox* box) {
+            QCOMPARE(box->text(),
+                     QStringLiteral("Save or cancel the employee being edited before importing."));
+            box->accept();
+        });
+        import->trigger();
+        QVERIFY(module->EmployeeTable->isEditing());
+        module->EmployeeTable->cancel();
     }
 
     void overdueEventsAreDelayedWhenTheWindowShows() {
