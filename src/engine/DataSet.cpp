@@ -299,7 +299,23 @@ void DataSet::onMasterMoved() {
         return;
     // The master finished our edits before it moved (finishDetails); anything left is dropped.
     discardEdit();
+    if (master_->detailsHeld_ > 0) {
+        if (!rows_.empty())
+            showAllRows({});
+        return;
+    }
     loadDetailRows();
+}
+
+DataSet::DetailsHeld::DetailsHeld(DataSet& master) : master_(master) {
+    ++master_.detailsHeld_;
+}
+
+DataSet::DetailsHeld::~DetailsHeld() {
+    if (--master_.detailsHeld_ > 0)
+        return;
+    for (DataSet* detail : master_.details_)
+        detail->onMasterMoved();
 }
 
 // ---------------------------------------------------------------- life

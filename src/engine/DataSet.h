@@ -112,6 +112,20 @@ public:
     // A column of a held row, display columns too; the edit buffer for the current row.
     QVariant valueAt(int index, const QString& column) const;
 
+    // While one is held, the data set's details leave their rows unread as it moves, and read
+    // them once it is released: an import appending thousands of rows, none with details of its
+    // own, reads no detail rows for each.
+    class DetailsHeld {
+    public:
+        explicit DetailsHeld(DataSet& master);
+        ~DetailsHeld();
+        DetailsHeld(const DetailsHeld&) = delete;
+        DetailsHeld& operator=(const DetailsHeld&) = delete;
+
+    private:
+        DataSet& master_;
+    };
+
     // --- changes; rules may throw Abort, the database DatabaseError ---
     void insert();
     void append() { insert(); }
@@ -153,6 +167,7 @@ signals:
     void endReached();
 
 private:
+    int detailsHeld_ = 0;
     struct Row {
         QVariantList values;    // in the program's types
         QVariantList originals; // as read, for naming the row in updates and deletes

@@ -41,14 +41,13 @@ void ImportRun::fill(const SourceRow& row) {
     }
 }
 
-QString ImportRun::store(const SourceRow& row, bool ownStep) {
-    // Inside an outer transaction each row is a step of its own, so a failing row undoes only
+QString ImportRun::store(const SourceRow& row) {
+    // Each row is a step of its own in the import's transaction, so a failing row undoes only
     // itself and leaves the transaction usable for the rows after it.
     std::optional<WriteTransaction> step;
     QString reason;
     try {
-        if (ownStep)
-            step.emplace(table_.database(), table_.dialect());
+        step.emplace(table_.database(), table_.dialect());
         table_.append();
         fill(row);
         table_.post();
@@ -97,21 +96,35 @@ ImportRun::Outcome ImportRun::run(const std::vector<SourceRow>& rows, const Prog
 
 ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress, Mode mode) {
     Outcome outcome;
-    const bool inOneTransaction = mode != Mode::StopAtFirstFailure;
-    std::optional<WriteTransaction> whole;
-    if (inOneTransaction)
-        whole.emplace(table_.database(), table_.dialect());
+    // Rows are stored in a transaction, each row a step of its own. Stopping at the first
+    // failure commits every so many rows, and at the end, the failing row, a stop or a source
+    // that cannot be read further: the rows before are kept, as one commit per row would keep
+    // them, without a disk flush per row. The other modes keep one transaction to the end.
+    std::optional<WriteTransaction> open;
+    int sinceCommit = 0;
+    const auto keep = [&] {
+        if (open) {
+            open->commit();
+            open.reset();
+        }
+        sinceCommit = 0;
+    };
     // What the table shows is read again when the stored rows were taken back.
     const auto takeBack = [&] {
-        whole.reset();
+        open.reset();
         table_.refresh();
+        if (mode != Mode::CheckOnly)
+            outcome.stored = 0;
     };
+    const DataSet::DetailsHeld detailsHeld(table_); // new rows have none
     int tried = 0;
     bool finished = false; // a row failed or progress said stop: the outcome is decided
     const SourceRowHandler take = [&](int rowNumber, const QStringList& cells) {
         if (rowNumber == 0)
             return true; // the titles
-        const QString reason = store({rowNumber, cells}, inOneTransaction);
+        if (!open)
+            open.emplace(table_.database(), table_.dialect());
+        const QString reason = store({rowNumber, cells});
         ++tried;
         if (!reason.isEmpty() && mode == Mode::CheckOnly) {
             if (int(outcome.problems.size()) < mostProblemsListed)
@@ -128,6 +141,8 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
             return false;
         } else {
             ++outcome.stored;
+            if (mode == Mode::StopAtFirstFailure && ++sinceCommit >= rowsPerCommit)
+                keep();
         }
         if (progress && !progress(tried)) {
             outcome.stopped = true;
@@ -138,32 +153,27 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
     };
     QString sourceError;
     const bool readToTheEnd = source.read(take, &sourceError);
+    const bool allOrNothing = mode != Mode::StopAtFirstFailure;
     if (!readToTheEnd && !finished) {
-        outcome.message = inOneTransaction
+        if (allOrNothing)
+            takeBack();
+        else
+            keep();
+        outcome.message = allOrNothing
                               ? tr("The import stopped: %1\nNothing was stored.").arg(sourceError)
                               : tr("The import stopped: %1\n%n row(s) before it were stored.", outcome.stored)
                                     .arg(sourceError);
-        if (inOneTransaction) {
-            outcome.stored = 0;
-            takeBack();
-        }
         return outcome;
     }
-    if (outcome.failedRow != 0) {
-        if (inOneTransaction) {
-            outcome.stored = 0;
+    if (outcome.failedRow != 0 || outcome.stopped) {
+        if (allOrNothing)
             takeBack();
-        }
-        return outcome;
-    }
-    if (outcome.stopped) {
-        if (inOneTransaction) {
-            takeBack();
-            outcome.stored = mode == Mode::CheckOnly ? outcome.stored : 0;
-            outcome.message = tr("The import was stopped; nothing was stored.");
-        } else {
-            outcome.message = tr("The import was stopped; %n row(s) were stored.", outcome.stored);
-        }
+        else
+            keep();
+        if (outcome.stopped)
+            outcome.message = allOrNothing
+                                  ? tr("The import was stopped; nothing was stored.")
+                                  : tr("The import was stopped; %n row(s) were stored.", outcome.stored);
         return outcome;
     }
     if (mode == Mode::CheckOnly) {
@@ -174,10 +184,7 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
                               : tr("%n row(s) would fail.", int(outcome.problems.size()));
         return outcome;
     }
-    if (whole) {
-        whole->commit();
-        whole.reset();
-    }
+    keep();
     outcome.complete = true;
     return outcome;
 }

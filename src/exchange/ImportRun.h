@@ -50,10 +50,12 @@ public:
 
     // Check only: how many failing rows are listed at most.
     static constexpr int mostProblemsListed = 100;
+    // Stopping at the first failure: rows stored between two commits.
+    static constexpr int rowsPerCommit = 1000;
 
 private:
     // Stores one row; the reason it failed, or nothing.
-    QString store(const SourceRow& row, bool ownStep);
+    QString store(const SourceRow& row);
     // Fills the appended row from the source row; throws ValueError naming the field.
     void fill(const SourceRow& row);
 

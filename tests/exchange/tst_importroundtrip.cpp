@@ -26,8 +26,8 @@ using SearchStatements::Page;
 // The employee search's columns that are the employee's own: what an import can bring back.
 ExportTable employeeColumnsOf(const QSqlDatabase& db) {
     const SearchStatements::Definition& definition = SearchStatements::definition(Page::Employees);
-    const BoundStatement statement =
-        SearchStatements::build(Page::Employees, QStringList(qsizetype(definition.conditions.size()), QString()));
+    const BoundStatement statement = SearchStatements::build(
+        Page::Employees, QStringList(qsizetype(definition.conditions.size()), QString()));
     std::vector<ExportColumn> own;
     const TableDef& employee = TableCatalogue::get(QStringLiteral("Employee"));
     for (const ExportColumn& column : searchExportColumns(Page::Employees))
@@ -58,7 +58,8 @@ private slots:
         const QString second = dir.filePath(QStringLiteral("second.csv"));
         int exported = 0;
         {
-            const std::unique_ptr<TestDatabase> source = TestDatabase::withDemoData(QStringLiteral("roundfrom"));
+            const std::unique_ptr<TestDatabase> source =
+                TestDatabase::withDemoData(QStringLiteral("roundfrom"));
             const std::unique_ptr<TrainingDatabase> conn = source->connect(QStringLiteral("RoundFrom"));
             const ExportTable table = employeeColumnsOf(conn->database());
             exported = table.rowCount();
@@ -69,8 +70,8 @@ private slots:
         target.installSchema();
         const std::unique_ptr<TrainingDatabase> conn = target.connect(QStringLiteral("TrainingDM"));
         TTrainingDataModule module(conn->database(), conn->dialect(),
-                                   userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")), messages,
-                                   prompt);
+                                   userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")),
+                                   messages, prompt);
         ImportSourceChoices choices;
         choices.path = first;
         QString error;
@@ -83,7 +84,8 @@ private slots:
         QVERIFY2(outcome.complete, qPrintable(outcome.message));
         QCOMPARE(outcome.stored, exported);
 
-        QVERIFY(ExportRun::write(DelimitedTextWriter(), employeeColumnsOf(conn->database()), {}, second).written);
+        QVERIFY(
+            ExportRun::write(DelimitedTextWriter(), employeeColumnsOf(conn->database()), {}, second).written);
         QCOMPARE(fileBytes(second), fileBytes(first));
     }
 };
