@@ -499,6 +499,14 @@ void TestTableSources::damagedFilesGiveAReason_data() {
     QTest::newRow("text named mdb") << access << "text.mdb"
                                     << QByteArray("Name,Count\nAnna,3\n").repeated(300)
                                     << "is not an Access database";
+    // Past the signature mdbtools reads the pages itself: an unknown version, then pages of nothing.
+    const QByteArray signature("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    QTest::newRow("mdb signature, unknown version")
+        << access << "version.mdb" << signature + QByteArray(8192, '\x5a')
+        << "cannot be read as an Access database";
+    QTest::newRow("mdb signature, empty pages")
+        << access << "pages.mdb" << signature + '\x01' + QByteArray(16383, '\0')
+        << "Access database|holds no table";
 }
 
 void TestTableSources::damagedFilesGiveAReason() {
