@@ -103,17 +103,17 @@ void compareRows(const QList<QStringList>& got, const QList<QStringList>& want) 
 }
 
 // Bytes of a dBase table made by hand, as old programs wrote them.
-struct DbfFieldSpec {
+struct HandMadeField {
     QByteArray name;
     char type;
     int length;
     int decimals = 0;
 };
 
-QByteArray dbfBytes(uchar version, uchar languageDriver, const std::vector<DbfFieldSpec>& fields,
+QByteArray dbfBytes(uchar version, uchar languageDriver, const std::vector<HandMadeField>& fields,
                     const QList<QByteArray>& records, int backlink = 0) {
     int recordLength = 1;
-    for (const DbfFieldSpec& field : fields)
+    for (const HandMadeField& field : fields)
         recordLength += field.length;
     QByteArray bytes(32, '\0');
     bytes[0] = char(version);
@@ -123,7 +123,7 @@ QByteArray dbfBytes(uchar version, uchar languageDriver, const std::vector<DbfFi
     qToLittleEndian<quint16>(quint16(recordLength), bytes.data() + 10);
     bytes[29] = char(languageDriver);
     int offset = 1;
-    for (const DbfFieldSpec& field : fields) {
+    for (const HandMadeField& field : fields) {
         QByteArray descriptor(32, '\0');
         descriptor.replace(0, field.name.size(), field.name);
         descriptor[11] = field.type;
@@ -310,7 +310,7 @@ void TestTableSources::dbaseReadsAsDbfreadDoes_data() {
     QTest::addColumn<Files>("files");
     QTest::addColumn<QList<QStringList>>("expected");
 
-    const std::vector<DbfFieldSpec> dBase3Fields{
+    const std::vector<HandMadeField> dBase3Fields{
         {"NAME", 'C', 12}, {"AMOUNT", 'N', 8, 2}, {"HIRED", 'D', 8}, {"ACTIVE", 'L', 1}, {"NOTES", 'M', 10}};
     const auto record = [](char flag, const QByteArray& name, const QByteArray& amount,
                            const QByteArray& hired, char active, const QByteArray& memo) {
