@@ -47,4 +47,15 @@ QByteArray encodedCut(QStringView text, TextEncoding encoding, int maxBytes) {
     return bytes;
 }
 
+QString fromWindows1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const uchar b = uchar(byte);
+        const char16_t high = b >= 0x80 && b < 0xA0 ? high1252[b - 0x80] : 0;
+        *out++ = QChar(high != 0 ? high : char16_t(b));
+    }
+    return text;
+}
+
 } // namespace CodePage

@@ -1,6 +1,10 @@
 #include "exchange/ImportSources.h"
 
+#include "exchange/AccessSource.h"
+#include "exchange/DatabaseSource.h"
+#include "exchange/DbfSource.h"
 #include "exchange/DelimitedTextReader.h"
+#include "exchange/ParadoxSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +40,14 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
         if (!choices.fixedWidth)
             return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
         break;
+    case F::DBase:
+        return std::make_unique<DbfSource>(choices.path, choices.layout.skipRows);
+    case F::Paradox:
+        return std::make_unique<ParadoxSource>(choices.path, choices.layout.skipRows);
+    case F::Access:
+        return std::make_unique<AccessSource>(choices.path, choices.part, choices.layout.skipRows);
+    case F::Database:
+        return std::make_unique<DatabaseSource>(choices.database, choices.part, choices.layout.skipRows);
     default:
         break;
     }
@@ -43,8 +55,11 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
 }
 
 QStringList parts(const ImportSourceChoices& choices, QString* error) {
-    Q_UNUSED(error);
     switch (choices.format) {
+    case ImportFileFormat::Access:
+        return AccessSource::tables(choices.path, error);
+    case ImportFileFormat::Database:
+        return DatabaseSource::tables(choices.database, error);
     default:
         return {};
     }
