@@ -1,6 +1,11 @@
 #include "exchange/ImportSources.h"
 
 #include "exchange/DelimitedTextReader.h"
+#include "exchange/DocxTableSource.h"
+#include "exchange/LotusWorksheetSource.h"
+#include "exchange/OdsSource.h"
+#include "exchange/XlsSource.h"
+#include "exchange/XlsxSource.h"
 
 #include <QCoreApplication>
 
@@ -34,6 +39,17 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
         if (!choices.fixedWidth)
             return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
         break;
+    case F::Xlsx:
+        return std::make_unique<XlsxSource>(choices.path, choices.part, choices.layout);
+    case F::Xls:
+        return std::make_unique<XlsSource>(choices.path, choices.part, choices.layout);
+    case F::Ods:
+        return std::make_unique<OdsSource>(choices.path, choices.part, choices.layout);
+    case F::Lotus:
+    case F::Quattro:
+        return std::make_unique<LotusWorksheetSource>(choices.path, choices.layout);
+    case F::Word:
+        return std::make_unique<DocxTableSource>(choices.path, choices.part, choices.layout);
     default:
         break;
     }
@@ -41,11 +57,25 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
 }
 
 QStringList parts(const ImportSourceChoices& choices, QString* error) {
-    Q_UNUSED(error);
+    using F = ImportFileFormat;
+    std::optional<QStringList> names;
     switch (choices.format) {
+    case F::Xlsx:
+        names = XlsxSource::sheetNames(choices.path, error);
+        break;
+    case F::Xls:
+        names = XlsSource::sheetNames(choices.path, error);
+        break;
+    case F::Ods:
+        names = OdsSource::tableNames(choices.path, error);
+        break;
+    case F::Word:
+        names = DocxTableSource::tableNames(choices.path, error);
+        break;
     default:
         return {};
     }
+    return names.value_or(QStringList());
 }
 
 } // namespace ImportSources
