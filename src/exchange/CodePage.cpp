@@ -31,6 +31,17 @@ QByteArray windows1252(QStringView text) {
     return bytes;
 }
 
+QString fromWindows1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const uchar b = uchar(byte);
+        const char16_t high = b >= 0x80 && b < 0xA0 ? high1252[b - 0x80] : 0;
+        *out++ = QChar(high != 0 ? high : char16_t(b));
+    }
+    return text;
+}
+
 QByteArray encoded(QStringView text, TextEncoding encoding) {
     return encoding == TextEncoding::Windows1252 ? windows1252(text) : text.toUtf8();
 }
@@ -45,17 +56,6 @@ QByteArray encodedCut(QStringView text, TextEncoding encoding, int maxBytes) {
             --end;
     bytes.truncate(end);
     return bytes;
-}
-
-QString fromWindows1252(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes) {
-        const uchar b = uchar(byte);
-        const char16_t high = b >= 0x80 && b < 0xA0 ? high1252[b - 0x80] : 0;
-        *out++ = QChar(high != 0 ? high : char16_t(b));
-    }
-    return text;
 }
 
 } // namespace CodePage

@@ -20,28 +20,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("DelimitedTextReader", text);
 }
 
-// What Windows-1252 puts at 0x80..0x9F, taken from the code page's own encoder so that reading
-// and writing share one table. The five bytes the code page leaves unused read as the control
-// characters of the same number, as Windows reads them.
-const std::array<char16_t, 32>& windows1252High() {
-    static const std::array<char16_t, 32> table = [] {
-        std::array<char16_t, 32> high{};
-        for (size_t i = 0; i < high.size(); ++i)
-            high[i] = char16_t(0x80 + i);
-        QString beyondLatin1; // every character of the code page's upper range lies below U+2200
-        for (char16_t c = 0x100; c < 0x2200; ++c)
-            beyondLatin1 += QChar(c);
-        const QByteArray bytes = CodePage::windows1252(beyondLatin1);
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const uchar byte = uchar(bytes.at(i));
-            if (byte >= 0x80 && byte < 0xA0)
-                high[byte - 0x80] = beyondLatin1.at(i).unicode();
-        }
-        return high;
-    }();
-    return table;
-}
-
 // Bytes to text a piece at a time; a UTF-8 sequence split between pieces is joined, a leading
 // byte order mark dropped.
 class ChunkDecoder {
@@ -51,14 +29,7 @@ public:
     QString operator()(QByteArrayView bytes) {
         if (encoding_ == TextEncoding::Utf8)
             return utf8_(bytes);
-        const auto& high = windows1252High();
-        QString text(bytes.size(), Qt::Uninitialized);
-        QChar* out = text.data();
-        for (const char byte : bytes) {
-            const uchar b = uchar(byte);
-            *out++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
-        }
-        return text;
+        return CodePage::fromWindows1252(bytes);
     }
 
 private:

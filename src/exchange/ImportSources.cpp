@@ -4,7 +4,12 @@
 #include "exchange/DatabaseSource.h"
 #include "exchange/DbfSource.h"
 #include "exchange/DelimitedTextReader.h"
+#include "exchange/DocxTableSource.h"
+#include "exchange/LotusWorksheetSource.h"
+#include "exchange/OdsSource.h"
 #include "exchange/ParadoxSource.h"
+#include "exchange/XlsSource.h"
+#include "exchange/XlsxSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,6 +53,17 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
         return std::make_unique<AccessSource>(choices.path, choices.part, choices.layout.skipRows);
     case F::Database:
         return std::make_unique<DatabaseSource>(choices.database, choices.part, choices.layout.skipRows);
+    case F::Xlsx:
+        return std::make_unique<XlsxSource>(choices.path, choices.part, choices.layout);
+    case F::Xls:
+        return std::make_unique<XlsSource>(choices.path, choices.part, choices.layout);
+    case F::Ods:
+        return std::make_unique<OdsSource>(choices.path, choices.part, choices.layout);
+    case F::Lotus:
+    case F::Quattro:
+        return std::make_unique<LotusWorksheetSource>(choices.path, choices.layout);
+    case F::Word:
+        return std::make_unique<DocxTableSource>(choices.path, choices.part, choices.layout);
     default:
         break;
     }
@@ -55,14 +71,29 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
 }
 
 QStringList parts(const ImportSourceChoices& choices, QString* error) {
+    using F = ImportFileFormat;
+    std::optional<QStringList> names;
     switch (choices.format) {
-    case ImportFileFormat::Access:
+    case F::Xlsx:
+        names = XlsxSource::sheetNames(choices.path, error);
+        break;
+    case F::Xls:
+        names = XlsSource::sheetNames(choices.path, error);
+        break;
+    case F::Ods:
+        names = OdsSource::tableNames(choices.path, error);
+        break;
+    case F::Word:
+        names = DocxTableSource::tableNames(choices.path, error);
+        break;
+    case F::Access:
         return AccessSource::tables(choices.path, error);
-    case ImportFileFormat::Database:
+    case F::Database:
         return DatabaseSource::tables(choices.database, error);
     default:
         return {};
     }
+    return names.value_or(QStringList());
 }
 
 std::optional<QStringList> textLines(const ImportSourceChoices& choices, int count, QString* error) {

@@ -1,5 +1,7 @@
 #include "exchange/ZipWriter.h"
 
+#include "exchange/ZipLayout.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
@@ -13,12 +15,12 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ZipWriter", text);
 }
 
-constexpr quint32 localHeaderSignature = 0x04034b50;
-constexpr quint32 directoryHeaderSignature = 0x02014b50;
-constexpr quint32 directoryEndSignature = 0x06054b50;
+using ZipLayout::directoryEndSignature;
+using ZipLayout::directoryHeaderSignature;
+using ZipLayout::localHeaderSignature;
 // Where a local header holds the checksum, followed by the two sizes.
 constexpr qint64 checksumOffset = 14;
-constexpr quint16 namesInUtf8 = 1 << 11;
+using ZipLayout::namesInUtf8;
 constexpr quint64 largest = std::numeric_limits<quint32>::max();
 constexpr size_t mostEntries = std::numeric_limits<quint16>::max();
 
@@ -33,7 +35,7 @@ void put32(QByteArray& out, quint32 value) {
 }
 
 quint16 methodNumber(ZipWriter::Method method) {
-    return method == ZipWriter::Method::Deflated ? 8 : 0;
+    return method == ZipWriter::Method::Deflated ? ZipLayout::deflatedMethod : ZipLayout::storedMethod;
 }
 
 // The version a reader needs: 2.0 for deflated entries, 1.0 for stored ones.
