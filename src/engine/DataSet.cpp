@@ -299,7 +299,7 @@ void DataSet::onMasterMoved() {
         return;
     // The master finished our edits before it moved (finishDetails); anything left is dropped.
     discardEdit();
-    if (master_->detailsHeld_ > 0) {
+    if (master_->bulkAppends_ > 0) {
         if (!rows_.empty())
             showAllRows({});
         return;
@@ -307,15 +307,31 @@ void DataSet::onMasterMoved() {
     loadDetailRows();
 }
 
-DataSet::DetailsHeld::DetailsHeld(DataSet& master) : master_(master) {
-    ++master_.detailsHeld_;
+DataSet::BulkAppend::BulkAppend(DataSet& table) : table_(table) {
+    if (table_.bulkAppends_++ == 0) {
+        table_.appendedAny_ = false;
+        table_.lastAppendedKey_ = {};
+    }
 }
 
-DataSet::DetailsHeld::~DetailsHeld() {
-    if (--master_.detailsHeld_ > 0)
+DataSet::BulkAppend::~BulkAppend() {
+    if (--table_.bulkAppends_ > 0)
         return;
-    for (DataSet* detail : master_.details_)
+    table_.preparedInserts_.clear();
+    if (!table_.appendedAny_ || table_.isEditing()) {
+        for (DataSet* detail : table_.details_)
+            detail->onMasterMoved();
+        return;
+    }
+    try {
+        if (!table_.locate(table_.lastAppendedKey_))
+            table_.refresh();
+    } catch (const std::exception&) {
+        // The rows are stored; showing them waits for the next move.
+    }
+    for (DataSet* detail : table_.details_)
         detail->onMasterMoved();
+    emit table_.dataWritten();
 }
 
 // ---------------------------------------------------------------- life
@@ -707,7 +723,8 @@ void DataSet::post() {
     }
     modified_ = false;
     setState(State::Browse);
-    emit dataWritten();
+    if (bulkAppends_ == 0)
+        emit dataWritten();
     emit currentRowChanged();
     runRules(RulePoint::AfterPost);
 }
@@ -781,7 +798,15 @@ QVariant DataSet::insertRow() {
         values << buffer_.values[i];
     }
     const BoundStatement statement = RowStatements(table_, dialect_).insert(written, values);
-    QSqlQuery query = Sql::prepare(db_, statement.text);
+    QSqlQuery query;
+    if (bulkAppends_ > 0) {
+        auto prepared = preparedInserts_.find(statement.text);
+        if (prepared == preparedInserts_.end())
+            prepared = preparedInserts_.emplace(statement.text, Sql::prepare(db_, statement.text)).first;
+        query = prepared->second;
+    } else {
+        query = Sql::prepare(db_, statement.text);
+    }
     for (const QVariant& v : statement.values)
         query.addBindValue(v);
     Sql::exec(query);
@@ -827,6 +852,11 @@ void DataSet::afterWrite(const QVariant& identity) {
     Row written = buffer_;
     if (const ColumnDef* id = table_.identityColumn(); id && identity.isValid())
         written.values[columnIndex(id->name)] = ColumnValues::fromDatabase(*id, identity);
+    if (bulkAppends_ > 0 && state_ == State::Insert && !master_ && !keyColumn().isEmpty()) {
+        appendedAny_ = true;
+        lastAppendedKey_ = written.values[columnIndex(keyColumn())];
+        return; // read back once the bulk append ends
+    }
     if (isWindowed()) {
         const int keyIndex = columnIndex(keyColumn());
         std::vector<Row> rows =

@@ -5,9 +5,11 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <vector>
 
 class LookupTable;
@@ -112,18 +114,20 @@ public:
     // A column of a held row, display columns too; the edit buffer for the current row.
     QVariant valueAt(int index, const QString& column) const;
 
-    // While one is held, the data set's details leave their rows unread as it moves, and read
-    // them once it is released: an import appending thousands of rows, none with details of its
-    // own, reads no detail rows for each.
-    class DetailsHeld {
+    // Appending many rows at once, as an import does. While one is held, a row inserted is
+    // stored with every rule as always, but not read back to be shown; the data set's details
+    // leave their rows unread (new rows have none); the insert statement is prepared once; and
+    // dataWritten is told once at the end. When it is released the data set reads its rows again
+    // and shows the last row stored.
+    class BulkAppend {
     public:
-        explicit DetailsHeld(DataSet& master);
-        ~DetailsHeld();
-        DetailsHeld(const DetailsHeld&) = delete;
-        DetailsHeld& operator=(const DetailsHeld&) = delete;
+        explicit BulkAppend(DataSet& table);
+        ~BulkAppend();
+        BulkAppend(const BulkAppend&) = delete;
+        BulkAppend& operator=(const BulkAppend&) = delete;
 
     private:
-        DataSet& master_;
+        DataSet& table_;
     };
 
     // --- changes; rules may throw Abort, the database DatabaseError ---
@@ -167,7 +171,11 @@ signals:
     void endReached();
 
 private:
-    int detailsHeld_ = 0;
+    // BulkAppend
+    int bulkAppends_ = 0;
+    QVariant lastAppendedKey_;
+    bool appendedAny_ = false;
+    std::map<QString, QSqlQuery> preparedInserts_;
     struct Row {
         QVariantList values;    // in the program's types
         QVariantList originals; // as read, for naming the row in updates and deletes

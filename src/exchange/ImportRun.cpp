@@ -116,7 +116,7 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
         if (mode != Mode::CheckOnly)
             outcome.stored = 0;
     };
-    const DataSet::DetailsHeld detailsHeld(table_); // new rows have none
+    const DataSet::BulkAppend bulk(table_);
     int tried = 0;
     bool finished = false; // a row failed or progress said stop: the outcome is decided
     const SourceRowHandler take = [&](int rowNumber, const QStringList& cells) {

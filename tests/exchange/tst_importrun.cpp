@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/TTrainingDataModule.h"
+#include "engine/DataSet.h"
 #include "engine/Sql.h"
 #include "exchange/DelimitedTextReader.h"
 #include "exchange/ImportRun.h"
@@ -180,6 +181,26 @@ private slots:
         QCOMPARE(outcome.stored, 2);
         QCOMPARE(employees(), 3);
         QVERIFY(outcome.message.contains(QStringLiteral("2 row")));
+    }
+
+    // The rows are stored without reading each back; once the import ends the table shows the
+    // last row stored, and those who follow the table hear of the writing once.
+    void theTableShowsTheLastRowStoredAfterwards() {
+        auto dm = module(QStringLiteral("Insert/Delete"));
+        DataSet& table = *dm->EmployeeTable;
+        QSignalSpy written(&table, &DataSet::dataWritten);
+        ImportRun import(table, employeeFields, employeeSources());
+        const ImportRun::Outcome outcome = import.run(
+            {row(1, "E-1", "One", ""), row(2, "E-2", "Two", ""), row(3, "E-3", "Three", "3/4/2024")});
+        QVERIFY2(outcome.complete, qPrintable(outcome.message));
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(table.text(QStringLiteral("EmployeeNo")), QStringLiteral("E-3"));
+        QCOMPARE(table.value(QStringLiteral("HireStartDate")).toDateTime(),
+                 QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
+        QCOMPARE(table.text(QStringLiteral("City")), QStringLiteral("Springfield"));
+        // Moving on reads as always.
+        QVERIFY(table.locate(QStringLiteral("E-OLD")));
+        QCOMPARE(table.text(QStringLiteral("FullName")), QStringLiteral("Old Hand"));
     }
 
     // A file that turns out bad half way stops the import like a failing row: the rows read
