@@ -77,7 +77,9 @@ void writeCsv(const QString& path, int rows) {
 }
 
 void writeXlsx(const QString& path, int rows) {
-    lxw_workbook* workbook = workbook_new(path.toUtf8().constData());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // the file's writing is not what is measured
+    lxw_workbook* workbook = workbook_new_opt(path.toUtf8().constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Employees");
     for (int c = 0; c < columns.size(); ++c)
         worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].toUtf8().constData(), nullptr);
@@ -184,7 +186,8 @@ int main(int argc, char* argv[]) {
     ImportSourceChoices xlsxChoices;
     xlsxChoices.format = ImportFileFormat::Xlsx;
     xlsxChoices.path = xlsx;
-    out << "Importing " << rows << " employees, " << columns.size() << " columns" << Qt::endl;
+    out << "Importing " << rows << " employees, " << columns.size() << " columns (peak before importing "
+        << peakMemoryMb() << " MB)" << Qt::endl;
 
     const SqlDialect& sqlite = SqlDialect::of(Backend::Sqlite);
     const double referenceMs = sqlite3ImportMs(csv, work.filePath(QStringLiteral("plain.db")));
