@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -214,6 +215,47 @@ private slots:
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT City FROM dbo.Employee WHERE EmployeeNo = 'E-9'"))
                      .toString(),
                  QStringLiteral("Tralee"));
+    }
+
+    // A workbook's sheets are offered by name; the preview and the import follow the one chosen.
+    void aSheetIsChosenByName() {
+        const QString path = dir.filePath(QStringLiteral("staff.xlsx"));
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import openpyxl, sys, datetime\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "notes = book.active\n"
+                                     "notes.title = 'Notes'\n"
+                                     "notes.append(['Read me first'])\n"
+                                     "staff = book.create_sheet('Staff')\n"
+                                     "staff.append(['Employee No', 'Full Name', 'Hire Start Date'])\n"
+                                     "staff.append(['X-1', 'Pat Quinn', datetime.datetime(2023, 9, 4)])\n"
+                                     "book.save(sys.argv[1])\n"),
+                      path});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        const auto shown = wizard();
+        shown->findChild<QListWidget*>(QStringLiteral("FormatList"))
+            ->setCurrentRow(int(ImportFileFormat::Xlsx));
+        shown->findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(path);
+        shown->next();
+        auto* sheets = shown->findChild<QComboBox*>(QStringLiteral("PartBox"));
+        QCOMPARE(sheets->count(), 2);
+        QCOMPARE(sheets->itemText(1), QStringLiteral("Staff"));
+        auto* preview = shown->findChild<QTableWidget*>(QStringLiteral("Preview"));
+        QCOMPARE(preview->columnCount(), 1);
+        sheets->setCurrentIndex(1);
+        QCOMPARE(preview->columnCount(), 3);
+        QCOMPARE(preview->item(0, 2)->text(), QStringLiteral("2023-09-04"));
+        shown->next();
+        QCOMPARE(from(*shown, "HireStartDate")->currentText(), QStringLiteral("Hire Start Date"));
+        QCOMPARE(finish(*shown), QStringLiteral("1 employee(s) were imported."));
+        QCOMPARE(Sql::scalar(
+                     db(), QStringLiteral("SELECT HireStartDate FROM dbo.Employee WHERE EmployeeNo = 'X-1'"))
+                     .toDateTime()
+                     .date(),
+                 QDate(2023, 9, 4));
     }
 
     // Fixed-width columns are cut where the person sets breaks on the ruler, from the keyboard.
