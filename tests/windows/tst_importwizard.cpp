@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -256,6 +257,26 @@ private slots:
                      .toDateTime()
                      .date(),
                  QDate(2023, 9, 4));
+    }
+
+    // A file that is not what its format says is named with the reason, and the wizard goes no
+    // further.
+    void aFileOfAnotherKindIsRefused() {
+        const QString path = writeFile("staff.xlsx", staffCsv);
+        const auto shown = wizard();
+        shown->findChild<QListWidget*>(QStringLiteral("FormatList"))->setCurrentRow(int(ImportFileFormat::Xlsx));
+        shown->findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(path);
+        shown->next();
+        const QString problem = shown->findChild<QLabel*>(QStringLiteral("PreviewProblem"))->text();
+        QVERIFY2(problem.contains(QStringLiteral("staff.xlsx")), qPrintable(problem));
+        QString told;
+        auto refused = whenModal<QMessageBox>([&](QMessageBox* box) {
+            told = box->text();
+            box->accept();
+        });
+        shown->next();
+        QCOMPARE(told, problem);
+        QCOMPARE(shown->currentId(), int(TImportWizard::TablePage));
     }
 
     // Fixed-width columns are cut where the person sets breaks on the ruler, from the keyboard.
