@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/SavedChoices.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +21,22 @@ public:
         std::function<bool(const QString& name)> remove;
     };
     SavedChoicesBar(Actions actions, QString dialogTitle, QWidget* parent = nullptr);
+
+    // The bar over one kind of saved choices: `current` gives what the wizard shows now,
+    // `apply` shows a loaded set.
+    template <class Choices>
+    static SavedChoicesBar* over(SavedChoices<Choices>& saved, std::function<Choices()> current,
+                                 std::function<void(const Choices&)> apply, QString dialogTitle) {
+        return new SavedChoicesBar(
+            {[&saved] { return saved.names(); },
+             [&saved, current](const QString& name) { return saved.save(name, current()); },
+             [&saved, apply](const QString& name) {
+                 if (const std::optional<Choices> loaded = saved.load(name))
+                     apply(*loaded);
+             },
+             [&saved](const QString& name) { return saved.remove(name); }},
+            std::move(dialogTitle));
+    }
 
 private:
     void saveAs();

@@ -93,15 +93,9 @@ QWizardPage* TExportWizard::buildFormatPage() {
     connect(formatList_, &QListWidget::currentRowChanged, this, &TExportWizard::followFormat);
     layout->addWidget(formatList_);
 
-    layout->addWidget(
-        new SavedChoicesBar({[this] { return savedChoices_.names(); },
-                             [this](const QString& name) { return savedChoices_.save(name, choices()); },
-                             [this](const QString& name) {
-                                 if (const std::optional<ExportChoices> saved = savedChoices_.load(name))
-                                     applyChoices(*saved);
-                             },
-                             [this](const QString& name) { return savedChoices_.remove(name); }},
-                            tr("Save Export Choices")));
+    layout->addWidget(SavedChoicesBar::over<ExportChoices>(
+        savedChoices_, [this] { return choices(); },
+        [this](const ExportChoices& loaded) { applyChoices(loaded); }, tr("Save Export Choices")));
     return wizardPage(tr("Format"), tr("Choose the kind of file to write."), layout);
 }
 

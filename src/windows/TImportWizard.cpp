@@ -109,15 +109,9 @@ QWizardPage* TImportWizard::buildSourcePage() {
     whereStack_->insertWidget(DatabaseWhere, buildDatabaseBox());
     layout->addWidget(whereStack_);
 
-    layout->addWidget(
-        new SavedChoicesBar({[this] { return savedChoices_.names(); },
-                             [this](const QString& name) { return savedChoices_.save(name, choices()); },
-                             [this](const QString& name) {
-                                 if (const std::optional<ImportChoices> saved = savedChoices_.load(name))
-                                     applyChoices(*saved);
-                             },
-                             [this](const QString& name) { return savedChoices_.remove(name); }},
-                            tr("Save Import Choices")));
+    layout->addWidget(SavedChoicesBar::over<ImportChoices>(
+        savedChoices_, [this] { return choices(); },
+        [this](const ImportChoices& loaded) { applyChoices(loaded); }, tr("Save Import Choices")));
     return wizardPage(tr("Source"), tr("Choose what to import employees from."), layout);
 }
 

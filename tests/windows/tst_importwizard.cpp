@@ -264,7 +264,8 @@ private slots:
     void aFileOfAnotherKindIsRefused() {
         const QString path = writeFile("staff.xlsx", staffCsv);
         const auto shown = wizard();
-        shown->findChild<QListWidget*>(QStringLiteral("FormatList"))->setCurrentRow(int(ImportFileFormat::Xlsx));
+        shown->findChild<QListWidget*>(QStringLiteral("FormatList"))
+            ->setCurrentRow(int(ImportFileFormat::Xlsx));
         shown->findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(path);
         shown->next();
         const QString problem = shown->findChild<QLabel*>(QStringLiteral("PreviewProblem"))->text();
