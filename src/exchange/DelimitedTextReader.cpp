@@ -1,69 +1,20 @@
 #include "exchange/DelimitedTextReader.h"
 
-#include "exchange/CodePage.h"
+#include "exchange/TextChunks.h"
+#include "exchange/TextDecoder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <array>
 #include <map>
 
 namespace {
 
-constexpr qint64 chunkSize = 64 * 1024;
 constexpr int recordsToDetectBy = 50;
-const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
 
 QString tr(const char* text) {
     return QCoreApplication::translate("DelimitedTextReader", text);
 }
-
-// What Windows-1252 puts at 0x80..0x9F, taken from the code page's own encoder so that reading
-// and writing share one table. The five bytes the code page leaves unused read as the control
-// characters of the same number, as Windows reads them.
-const std::array<char16_t, 32>& windows1252High() {
-    static const std::array<char16_t, 32> table = [] {
-        std::array<char16_t, 32> high{};
-        for (size_t i = 0; i < high.size(); ++i)
-            high[i] = char16_t(0x80 + i);
-        QString beyondLatin1; // every character of the code page's upper range lies below U+2200
-        for (char16_t c = 0x100; c < 0x2200; ++c)
-            beyondLatin1 += QChar(c);
-        const QByteArray bytes = CodePage::windows1252(beyondLatin1);
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const uchar byte = uchar(bytes.at(i));
-            if (byte >= 0x80 && byte < 0xA0)
-                high[byte - 0x80] = beyondLatin1.at(i).unicode();
-        }
-        return high;
-    }();
-    return table;
-}
-
-// Bytes to text a piece at a time; a UTF-8 sequence split between pieces is joined, a leading
-// byte order mark dropped.
-class ChunkDecoder {
-public:
-    explicit ChunkDecoder(TextEncoding encoding) : encoding_(encoding) {}
-
-    QString operator()(QByteArrayView bytes) {
-        if (encoding_ == TextEncoding::Utf8)
-            return utf8_(bytes);
-        const auto& high = windows1252High();
-        QString text(bytes.size(), Qt::Uninitialized);
-        QChar* out = text.data();
-        for (const char byte : bytes) {
-            const uchar b = uchar(byte);
-            *out++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
-        }
-        return text;
-    }
-
-private:
-    TextEncoding encoding_;
-    QStringDecoder utf8_{QStringDecoder::Utf8};
-};
 
 struct Record {
     QStringList fields;
@@ -274,20 +225,12 @@ QChar likeliestDelimiter(const QString& text) {
     return best;
 }
 
-TextEncoding likeliestEncoding(const QByteArray& head) {
-    if (head.startsWith(utf8ByteOrderMark))
-        return TextEncoding::Utf8;
-    QStringDecoder utf8(QStringDecoder::Utf8); // keeps a sequence cut at the end of the head unread
-    const QString text = utf8(head);
-    return utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
-}
-
 } // namespace
 
 DelimitedTextOptions DelimitedTextReader::detect(const QByteArray& head) {
     DelimitedTextOptions options;
-    options.encoding = likeliestEncoding(head);
-    options.delimiter = likeliestDelimiter(ChunkDecoder(options.encoding)(head));
+    options.encoding = TextDecoder::likeliestEncoding(head);
+    options.delimiter = likeliestDelimiter(TextDecoder(options.encoding)(head));
     return options;
 }
 
@@ -295,7 +238,7 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
                                const SourceRowHandler& row, QString* error) {
     RecordSplitter splitter(options.delimiter, options.quote, options.skipRows);
     RowAssembler rows(options.headerRow, row);
-    ChunkDecoder decode(options.encoding);
+    TextDecoder decode(options.encoding);
     const RecordHandler take = [&rows](const Record& record) { return rows.take(record); };
     const auto stopped = [&] {
         if (rows.error().isEmpty())
@@ -303,17 +246,14 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
         *error = rows.error();
         return false;
     };
-    QByteArray chunk(chunkSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 size = device.read(chunk.data(), chunkSize);
-        if (size < 0) {
-            *error = tr("The file cannot be read: %1").arg(device.errorString());
-            return false;
-        }
-        if (size == 0)
-            break;
-        if (!splitter.feed(decode(QByteArrayView(chunk.constData(), size)), take))
-            return stopped();
+    switch (TextChunks::read(
+        device, decode, [&](QStringView text) { return splitter.feed(text, take); }, error)) {
+    case TextChunks::End::Failed:
+        return false;
+    case TextChunks::End::Stopped:
+        return stopped();
+    case TextChunks::End::Finished:
+        break;
     }
     if (splitter.quoteOpen()) {
         *error = tr("%1: a quote opens there and is never closed.")
@@ -325,11 +265,7 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
 
 bool DelimitedTextSource::read(const SourceRowHandler& row, QString* error) {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path_), file.errorString());
-        return false;
-    }
-    return DelimitedTextReader::read(file, options_, row, error);
+    return TextChunks::open(file, error) && DelimitedTextReader::read(file, options_, row, error);
 }
 
 std::optional<SourceTable> DelimitedTextReader::readAll(const QString& path,

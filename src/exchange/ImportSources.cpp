@@ -1,6 +1,7 @@
 #include "exchange/ImportSources.h"
 
 #include "exchange/DelimitedTextReader.h"
+#include "exchange/FixedWidthTextSource.h"
 
 #include <QCoreApplication>
 
@@ -31,9 +32,10 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
     using F = ImportFileFormat;
     switch (choices.format) {
     case F::Text:
-        if (!choices.fixedWidth)
-            return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
-        break;
+        if (choices.fixedWidth)
+            return std::make_unique<FixedWidthTextSource>(
+                choices.path, FixedWidthTextOptions{choices.columnStarts, choices.encoding, choices.layout});
+        return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
     default:
         break;
     }
