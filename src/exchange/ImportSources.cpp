@@ -2,6 +2,7 @@
 
 #include "exchange/DelimitedTextReader.h"
 #include "exchange/FixedWidthTextSource.h"
+#include "exchange/HtmlTableSource.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +37,8 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
             return std::make_unique<FixedWidthTextSource>(
                 choices.path, FixedWidthTextOptions{choices.columnStarts, choices.encoding, choices.layout});
         return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
+    case F::Html:
+        return std::make_unique<HtmlTableSource>(choices.path, choices.part, choices.layout);
     default:
         break;
     }
@@ -43,8 +46,9 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
 }
 
 QStringList parts(const ImportSourceChoices& choices, QString* error) {
-    Q_UNUSED(error);
     switch (choices.format) {
+    case ImportFileFormat::Html:
+        return HtmlTableSource::tables(choices.path, error).value_or(QStringList());
     default:
         return {};
     }

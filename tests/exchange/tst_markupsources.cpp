@@ -2,13 +2,18 @@
 // own exporter writes; HTML also as LibreOffice writes it and as people write it by hand; XML
 // also with a row element the person picks. Damaged and hostile files give a message.
 #include "ExportFixture.h"
+#include "OfficeConvert.h"
 #include "exchange/CodePage.h"
 #include "exchange/DelimitedTextWriter.h"
 #include "exchange/ExportRun.h"
 #include "exchange/ExportText.h"
 #include "exchange/FixedWidthTextSource.h"
+#include "exchange/HtmlTableSource.h"
+#include "exchange/HtmlTableWriter.h"
+#include "exchange/ImportSources.h"
 
 #include <QBuffer>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +55,12 @@ ReadResult readFixedWidth(const QByteArray& bytes, const FixedWidthTextOptions& 
     });
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 void exportTable(const TableWriter& writer, const ExportOptions& options, const QString& path) {
     const ExportRun::Result written = ExportRun::write(writer, ExportFixture::trickyTable(), options, path);
     QVERIFY2(written.written, qPrintable(written.error));
@@ -77,6 +88,27 @@ Table exportedRows(ExportText::Grouping grouping, const std::function<QString(QS
     return rows;
 }
 
+// Text as a browser shows it: blanks run together, none at either end of a line.
+QString asBrowserShows(const QString& text) {
+    QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
+    for (QString& line : lines)
+        line = line.simplified();
+    return lines.join(u'\n').trimmed();
+}
+
+ReadResult readHtml(const QByteArray& html, const QString& part, QString* listError = nullptr,
+                    QStringList* tables = nullptr) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    writeFile(path, html);
+    if (tables) {
+        const std::optional<QStringList> listed = HtmlTableSource::tables(path, listError);
+        *tables = listed.value_or(QStringList());
+    }
+    HtmlTableSource source(path, part, RecordLayout{});
+    return readSource(source);
+}
+
 // Letters Windows-1252 lacks, as the exporter writes them: '?'.
 QString inWindows1252(QString text) {
     for (QChar& c : text)
@@ -99,6 +131,19 @@ private slots:
     void guessesColumnStarts();
     void readsTheFixedWidthExport_data();
     void readsTheFixedWidthExport();
+
+    void initTestCase();
+    void readsHtmlAsBrowsersDo_data();
+    void readsHtmlAsBrowsersDo();
+    void listsHtmlTables();
+    void explainsHtmlItCannotRead_data();
+    void explainsHtmlItCannotRead();
+    void readsTheHtmlExport();
+    void readsHtmlLibreOfficeWrote();
+
+private:
+    QTemporaryDir dir_;
+    QString libreOfficeHtml_;
 };
 
 void TestMarkupSources::cutsFixedWidthLines_data() {
@@ -241,6 +286,162 @@ void TestMarkupSources::readsTheFixedWidthExport() {
     Table expected{exportTitles()};
     expected << exportedRows(ExportText::Grouping::None, asRead);
     QCOMPARE(result.table, expected);
+}
+
+// LibreOffice makes its page once for the tests that read it.
+void TestMarkupSources::initTestCase() {
+    QVERIFY(dir_.isValid());
+    const QString csv = dir_.filePath(QStringLiteral("office.csv"));
+    writeFile(csv, "Employee No,Name,Notes\r\n"
+                   "E1,\"M\xC3\xBCller, J\xC3\xB6rg\",\"two  blanks\"\r\n"
+                   "E2,O'Brien & <Sons>,\"line\nbreak\"\r\n"
+                   "E3,\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0,\r\n");
+    libreOfficeHtml_ = OfficeConvert::convert({csv}, QStringLiteral("html"), dir_.path(),
+                                              QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1"))
+                           .first();
+    QVERIFY2(QFile::exists(libreOfficeHtml_), "LibreOffice wrote no HTML page");
+}
+
+void TestMarkupSources::readsHtmlAsBrowsersDo_data() {
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<Table>("expected");
+
+    QTest::newRow("cells and rows never closed, capitals, attributes without quotes")
+        << QByteArray("<HTML><BODY><TABLE border=1 class=x><TR><TH>Name<TH>City<TR><TD>Ann<TD>Graz"
+                      "<Tr><td valign=top>Bo<td>Linz</TABLE></BODY>")
+        << QString() << Table{{"Name", "City"}, {"Ann", "Graz"}, {"Bo", "Linz"}};
+    QTest::newRow("character references")
+        << QByteArray("<table><tr><td>a<td>b<tr><td>&amp;&lt;&gt;&quot;&apos;&#39;"
+                      "<td>&eacute;&Uuml;&copy &#233;&#xE9;&#X20AC;&#128; &bogus; AT&T &#0;</table>")
+        << QString() << Table{{"a", "b"}, {"&<>\"''", "éÜ© éé€€ &bogus; AT&T \uFFFD"}};
+    QTest::newRow("blanks run together, <br>, paragraphs, &nbsp; alone is empty")
+        << QByteArray("<table><tr><td>x<tr><td>  one \n\t two <br> three<p>four</p>  </td></tr>"
+                      "<tr><td>&nbsp;</td></tr><tr><td> end&nbsp;</table>")
+        << QString() << Table{{"x"}, {"one two\nthree\nfour"}, {"end"}};
+    QTest::newRow("comments, doctype, script and style left out")
+        << QByteArray("<!DOCTYPE html><!-- <table><tr><td>no --><style>td { x: '<td>' }</style>"
+                      "<table><tr><td>a<script>document.write(\"</td><td>no\")</SCRIPT ><td>b<!--c-->"
+                      "<tr><td>1<td><!-->2</table>")
+        << QString() << Table{{"a", "b"}, {"1", "2"}};
+    QTest::newRow("a cell spanning columns is followed by empty ones")
+        << QByteArray("<table><tr><th colspan=\"2\">Name<th>Age<tr><td>Ann<td>Lee<td>41</table>") << QString()
+        << Table{{"Name", "Column 2", "Age"}, {"Ann", "Lee", "41"}};
+    QTest::newRow("a table inside a cell stays out of it")
+        << QByteArray("<table><tr><td>outer<td>x<table><tr><td>in 1<td>in 2</table>y<tr><td>o1<td>o2</table>")
+        << QString() << Table{{"outer", "x\ny"}, {"o1", "o2"}};
+    QTest::newRow("the inner table by its number")
+        << QByteArray("<table><tr><td>outer<td>x<table><tr><td>in 1<td>in 2<tr><td>3</table>y</table>")
+        << QStringLiteral("Table 2 (in 1, in 2)") << Table{{"in 1", "in 2"}, {"3", ""}};
+    QTest::newRow("caption and sections")
+        << QByteArray(
+               "<table><caption>Staff</caption><thead><tr><th>A</thead><tbody><tr><td>1</tbody></table>")
+        << QString() << Table{{"A"}, {"1"}};
+    QTest::newRow("<pre> keeps its blanks")
+        << QByteArray("<table><tr><td>a<tr><td><pre>x  y\r\n z</pre></table>") << QString()
+        << Table{{"a"}, {"x  y\n z"}};
+    QTest::newRow("'<' and '>' that start nothing, '>' in a quoted attribute")
+        << QByteArray("<table><tr><td title=\"a>b\">1 < 2 <3 > 0</table>") << QString()
+        << Table{{"1 < 2 <3 > 0"}};
+    QTest::newRow("charset from http-equiv")
+        << QByteArray("<meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'>"
+                      "<table><tr><td>M\xFC"
+                      "ller \x80</table>")
+        << QString() << Table{{"Müller €"}};
+    QTest::newRow("meta charset UTF-8")
+        << QByteArray("<meta charset=\"utf-8\"><table><tr><td>M\xC3\xBCller</table>") << QString()
+        << Table{{"Müller"}};
+    QTest::newRow("no charset, not UTF-8: Windows-1252")
+        << QByteArray("<table><tr><td>K\xF6ln \x93quoted\x94</table>") << QString()
+        << Table{{"Köln “quoted”"}};
+    QTest::newRow("no charset, UTF-8")
+        << QByteArray("<table><tr><td>K\xC3\xB6ln</table>") << QString() << Table{{"Köln"}};
+    QTest::newRow("UTF-16 byte order mark")
+        << QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(u"<table><tr><td>Жанна</table>")
+        << QString() << Table{{"Жанна"}};
+}
+
+void TestMarkupSources::readsHtmlAsBrowsersDo() {
+    QFETCH(QByteArray, html);
+    QFETCH(QString, part);
+    QFETCH(Table, expected);
+    const ReadResult result = readHtml(html, part);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.table, expected);
+}
+
+void TestMarkupSources::listsHtmlTables() {
+    QString error;
+    QStringList tables;
+    const ReadResult result =
+        readHtml("<table><tr><th>Employee No<th>A very long name for a title<th>Notes<th>More"
+                 "<tr><td><table><tr><td>inner</table></table><table></table>",
+                 QString(), &error, &tables);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(tables, QStringList({"Table 1 (Employee No, A very long name for..., Notes, ...)",
+                                  "Table 2 (inner)", "Table 3"}));
+}
+
+void TestMarkupSources::explainsHtmlItCannotRead_data() {
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no table") << QByteArray("<html><body><p>Nothing <b>here</b></p>") << QString()
+                              << QStringLiteral("holds no table");
+    QTest::newRow("not HTML at all") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << QString()
+                                     << QStringLiteral("holds no table");
+    QTest::newRow("no such table") << QByteArray("<table><tr><td>1</table>") << QStringLiteral("Table 4")
+                                   << QStringLiteral("holds 1 table(s); there is no table 4");
+    QTest::newRow("too many columns")
+        << QByteArray("<table><tr><td>a<tr><td colspan=600>b<td colspan=600>c</table>") << QString()
+        << QStringLiteral("Table 1, row 2: the row has more than 1000 cells");
+    QTest::newRow("a row longer than the titles")
+        << QByteArray("<table><tr><td>a<tr><td>1<tr><td>2<td>3</table>") << QString()
+        << QStringLiteral("Table 1: Row 2 has 2 cells, more than the 1 columns");
+}
+
+void TestMarkupSources::explainsHtmlItCannotRead() {
+    QFETCH(QByteArray, html);
+    QFETCH(QString, part);
+    QFETCH(QString, message);
+    const ReadResult result = readHtml(html, part);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(message), qPrintable(result.error));
+}
+
+// Every cell as a browser shows the exporter's text: numbers with thousands separators, line
+// breaks kept, blanks run together.
+void TestMarkupSources::readsTheHtmlExport() {
+    const QString path = dir_.filePath(QStringLiteral("export.html"));
+    ExportOptions options;
+    options.title = QStringLiteral("Staff & <friends>");
+    exportTable(HtmlTableWriter(), options, path);
+
+    ImportSourceChoices choices;
+    choices.format = ImportFileFormat::Html;
+    choices.path = path;
+    QString error;
+    QCOMPARE(ImportSources::parts(choices, &error), QStringList{"Table 1 (Code, Full Name, Notes, ...)"});
+    choices.part = QStringLiteral("Table 1 (Code, Full Name, Notes, ...)");
+    const ReadResult result = readSource(*ImportSources::open(choices));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    Table expected{exportTitles()};
+    expected << exportedRows(ExportText::Grouping::Thousands, asBrowserShows);
+    QCOMPARE(result.table, expected);
+}
+
+void TestMarkupSources::readsHtmlLibreOfficeWrote() {
+    QString error;
+    QCOMPARE(HtmlTableSource::tables(libreOfficeHtml_, &error).value_or(QStringList{error}),
+             QStringList{"Table 1 (Employee No, Name, Notes)"});
+    HtmlTableSource source(libreOfficeHtml_, QString(), RecordLayout{});
+    const ReadResult result = readSource(source);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.table, (Table{{"Employee No", "Name", "Notes"},
+                                  {"E1", "Müller, Jörg", "two blanks"},
+                                  {"E2", "O'Brien & <Sons>", "line\nbreak"},
+                                  {"E3", "Жанна", ""}}));
 }
 
 QTEST_GUILESS_MAIN(TestMarkupSources)
