@@ -3,6 +3,7 @@
 #include "exchange/DelimitedTextReader.h"
 #include "exchange/FixedWidthTextSource.h"
 #include "exchange/HtmlTableSource.h"
+#include "exchange/XmlSource.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +40,8 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
         return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
     case F::Html:
         return std::make_unique<HtmlTableSource>(choices.path, choices.part, choices.layout);
+    case F::Xml:
+        return std::make_unique<XmlSource>(choices.path, choices.part);
     default:
         break;
     }
@@ -49,6 +52,8 @@ QStringList parts(const ImportSourceChoices& choices, QString* error) {
     switch (choices.format) {
     case ImportFileFormat::Html:
         return HtmlTableSource::tables(choices.path, error).value_or(QStringList());
+    case ImportFileFormat::Xml:
+        return XmlSource::rowElements(choices.path, error).value_or(QStringList());
     default:
         return {};
     }

@@ -5,14 +5,18 @@
 #include "OfficeConvert.h"
 #include "exchange/CodePage.h"
 #include "exchange/DelimitedTextWriter.h"
+#include "exchange/ExportNames.h"
 #include "exchange/ExportRun.h"
 #include "exchange/ExportText.h"
 #include "exchange/FixedWidthTextSource.h"
 #include "exchange/HtmlTableSource.h"
 #include "exchange/HtmlTableWriter.h"
 #include "exchange/ImportSources.h"
+#include "exchange/XmlSource.h"
+#include "exchange/XmlTableWriter.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,6 +113,39 @@ ReadResult readHtml(const QByteArray& html, const QString& part, QString* listEr
     return readSource(source);
 }
 
+ReadResult readXml(const QByteArray& xml, const QString& rowElement) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.xml"));
+    writeFile(path, xml);
+    XmlSource source(path, rowElement);
+    return readSource(source);
+}
+
+const QByteArray staffXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE staff [<!ENTITY co \"Acme &amp; Co\">]>\n"
+                            "<staff xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                            "  <!-- written by hand -->\n"
+                            "  <department name=\"Sales\">\n"
+                            "    <employee id=\"7\">\n"
+                            "      <name>Ann Lee</name>\n"
+                            "      <city>K&#246;ln</city>\n"
+                            "    </employee>\n"
+                            "    <employee id=\"8\">\n"
+                            "      <name><![CDATA[Bo <Li>]]></name>\n"
+                            "      <phone>1</phone><phone>2</phone>\n"
+                            "      <city xsi:nil=\"true\"/>\n"
+                            "      <address>\n"
+                            "        <street>Main St</street>\n"
+                            "        <no>5</no>\n"
+                            "      </address>\n"
+                            "    </employee>\n"
+                            "    <employee id=\"10\"><name>  Cy  </name></employee>\n"
+                            "  </department>\n"
+                            "  <department name=\"R&amp;D\">\n"
+                            "    <employee id=\"9\"><name>&co;</name></employee>\n"
+                            "  </department>\n"
+                            "</staff>\n";
+
 // Letters Windows-1252 lacks, as the exporter writes them: '?'.
 QString inWindows1252(QString text) {
     for (QChar& c : text)
@@ -140,6 +177,12 @@ private slots:
     void explainsHtmlItCannotRead();
     void readsTheHtmlExport();
     void readsHtmlLibreOfficeWrote();
+
+    void readsTheXmlExport();
+    void readsXmlRowsOfAChosenElement();
+    void listsRepeatingXmlElements();
+    void explainsXmlItCannotRead_data();
+    void explainsXmlItCannotRead();
 
 private:
     QTemporaryDir dir_;
@@ -442,6 +485,123 @@ void TestMarkupSources::readsHtmlLibreOfficeWrote() {
                                   {"E1", "Müller, Jörg", "two blanks"},
                                   {"E2", "O'Brien & <Sons>", "line\nbreak"},
                                   {"E3", "Жанна", ""}}));
+}
+
+// The export's own file read back value for value: dates by their ISO form, NULLs empty, the
+// columns titled by their fields.
+void TestMarkupSources::readsTheXmlExport() {
+    const QString path = dir_.filePath(QStringLiteral("export.xml"));
+    exportTable(XmlTableWriter(), ExportOptions{}, path);
+
+    ImportSourceChoices choices;
+    choices.format = ImportFileFormat::Xml;
+    choices.path = path;
+    const ReadResult result = readSource(*ImportSources::open(choices));
+    QVERIFY2(result.ok, qPrintable(result.error));
+
+    const ExportTable table = ExportFixture::trickyTable();
+    Table expected{{}};
+    for (const ExportColumn& column : table.columns())
+        expected.first() << column.field;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QVariant value = table.value(row, column);
+            const ColumnType type = table.column(column).type;
+            cells << (type == ColumnType::DateTime && value.isValid()
+                          ? ExportNames::isoDateTime(value.toDateTime())
+                          : ExportText::of(value, type));
+        }
+        expected << cells;
+    }
+    QCOMPARE(result.table, expected);
+    QCOMPARE(result.rowNumbers, (QList<int>{0, 1, 2, 3, 4}));
+}
+
+void TestMarkupSources::readsXmlRowsOfAChosenElement() {
+    const ReadResult result = readXml(staffXml, QStringLiteral("employee"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.table, (Table{{"id", "name", "city", "phone", "address"},
+                                  {"7", "Ann Lee", "Köln", "", ""},
+                                  {"8", "Bo <Li>", "", "1\n2", "Main St 5"},
+                                  {"10", "  Cy  ", "", "", ""},
+                                  {"9", "Acme & Co", "", "", ""}}));
+    QCOMPARE(result.rowNumbers, (QList<int>{0, 1, 2, 3, 4}));
+}
+
+void TestMarkupSources::listsRepeatingXmlElements() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("staff.xml"));
+    writeFile(path, staffXml);
+    ImportSourceChoices choices;
+    choices.format = ImportFileFormat::Xml;
+    choices.path = path;
+    QString error;
+    QCOMPARE(ImportSources::parts(choices, &error), (QStringList{"employee", "department", "phone"}));
+
+    // Our own export: its rows first, then its columns.
+    const QString exported = dir.filePath(QStringLiteral("export.xml"));
+    exportTable(XmlTableWriter(), ExportOptions{}, exported);
+    choices.path = exported;
+    QCOMPARE(ImportSources::parts(choices, &error), (QStringList{"column", "row"}));
+}
+
+void TestMarkupSources::explainsXmlItCannotRead_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("rowElement");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rowsBefore"); // rows handed over before the error, titles included
+
+    QTest::newRow("not well-formed") << QByteArray("<staff>\n<e><n>1</n></e>\n<e><n>2</e>\n</staff>")
+                                     << QStringLiteral("e") << QStringLiteral("not well-formed XML: line 3")
+                                     << 0;
+    QTest::newRow("not well-formed in the export's rows")
+        << QByteArray("<t>\n<columns><column name=\"a\" field=\"A\"/></columns>\n<row><a>1</a></row>\n"
+                      "<row><a>2</a></row>\n<row><a>3</row>\n</t>")
+        << QString() << QStringLiteral("not well-formed XML: line 5") << 3;
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
+    for (int level = 1; level <= 9; ++level) {
+        laughs += QStringLiteral("<!ENTITY lol%1 \"").arg(level).toLatin1();
+        for (int i = 0; i < 10; ++i)
+            laughs += level == 1 ? "&lol;" : QStringLiteral("&lol%1;").arg(level - 1).toLatin1();
+        laughs += "\">\n";
+    }
+    laughs += "]>\n<lolz><lol>&lol9;</lol><lol>x</lol></lolz>\n";
+    QTest::newRow("billion laughs") << laughs << QStringLiteral("lol") << QStringLiteral("line 14") << 0;
+    QTest::newRow("entity from outside the file")
+        << QByteArray(
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY secret SYSTEM \"file:///etc/passwd\">\n]>\n"
+               "<r><e>&secret;</e><e>x</e></r>")
+        << QStringLiteral("e") << QStringLiteral("entities from outside the file are not read") << 0;
+    QTest::newRow("not our export") << staffXml << QString() << QStringLiteral("no export of this program")
+                                    << 0;
+    QTest::newRow("no such element") << staffXml << QStringLiteral("manager")
+                                     << QStringLiteral("holds no element <manager>") << 0;
+    QByteArray wide = "<r><e>";
+    for (int i = 0; i <= 1000; ++i)
+        wide += QStringLiteral("<c%1/>").arg(i).toLatin1();
+    wide += "</e><e/></r>";
+    QTest::newRow("too many columns") << wide << QStringLiteral("e") << QStringLiteral("more than 1000") << 0;
+    QTest::newRow("a column the export does not name")
+        << QByteArray("<t><columns><column name=\"a\" field=\"A\"/></columns><row><a>1</a></row>\n"
+                      "<row><b>2</b></row></t>")
+        << QString() << QStringLiteral("Row 2 (line 2): <b> is not one of the columns") << 2;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("e")
+                                << QStringLiteral("not well-formed XML") << 0;
+}
+
+void TestMarkupSources::explainsXmlItCannotRead() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, rowElement);
+    QFETCH(QString, message);
+    QFETCH(int, rowsBefore);
+    QElapsedTimer timer;
+    timer.start();
+    const ReadResult result = readXml(xml, rowElement);
+    QVERIFY2(timer.elapsed() < 5000, "a hostile file must not hold the reader up");
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(message), qPrintable(result.error));
+    QCOMPARE(result.table.size(), rowsBefore);
 }
 
 QTEST_GUILESS_MAIN(TestMarkupSources)
