@@ -12,7 +12,9 @@ namespace {
 
 constexpr int maxColumns = 1000;
 constexpr qsizetype maxCellLength = 1 << 20;
-constexpr int maxNamesCounted = 10000; // different element names a file's parts are looked for among
+constexpr int maxNamesCounted = 10000;
+constexpr int maxDepth =
+    1000; // elements inside elements // different element names a file's parts are looked for among
 // An entity may grow to this many characters; one that grows beyond (the "billion laughs") stops
 // the reading.
 constexpr int entityExpansionLimit = 4096;
@@ -53,6 +55,11 @@ public:
             fail(tr("Line %1: the entity &%2; is not defined in the file.")
                      .arg(xml_.lineNumber())
                      .arg(xml_.name().toString()));
+        depth_ += token == QXmlStreamReader::StartElement ? 1
+                  : token == QXmlStreamReader::EndElement ? -1
+                                                          : 0;
+        if (depth_ > maxDepth)
+            fail(tr("Line %1: elements stand more than %2 deep.").arg(xml_.lineNumber()).arg(maxDepth));
         if (!problem_.isEmpty() || xml_.hasError() || token == QXmlStreamReader::EndDocument)
             return QXmlStreamReader::Invalid;
         return token;
@@ -178,6 +185,7 @@ private:
     QFile file_;
     QXmlStreamReader xml_;
     QString problem_;
+    int depth_ = 0;
 };
 
 bool isNil(const QXmlStreamAttributes& attributes) {

@@ -20,6 +20,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <random>
 
 namespace {
 
@@ -183,6 +184,7 @@ private slots:
     void listsRepeatingXmlElements();
     void explainsXmlItCannotRead_data();
     void explainsXmlItCannotRead();
+    void neverFailsWithoutAReason();
 
 private:
     QTemporaryDir dir_;
@@ -602,6 +604,35 @@ void TestMarkupSources::explainsXmlItCannotRead() {
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(message), qPrintable(result.error));
     QCOMPARE(result.table.size(), rowsBefore);
+}
+
+// Whatever the bytes, the HTML and XML sources either read rows as long as the titles or say why
+// not.
+void TestMarkupSources::neverFailsWithoutAReason() {
+    const QByteArray html("<table><tr><td>a</td><th colspan=3>&amp;&#x41;<br><!-- -->\"'= \xC3\xBC\x80");
+    const QByteArray xml("<e><c>x</c></e><e a='1'/><r><![CDATA[]]>&amp;&#65;<!DOCTYPE [<!ENTITY>\"\xC3\xBC");
+    std::minstd_rand random(2024);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("random"));
+    for (int round = 0; round < 400; ++round) {
+        const QByteArray& alphabet = round % 2 == 0 ? html : xml;
+        QByteArray bytes;
+        const int length = int(random() % 300);
+        for (int i = 0; i < length; ++i) {
+            const qsizetype at = qsizetype(random() % size_t(alphabet.size()));
+            bytes += alphabet.mid(at, qsizetype(random() % 6) + 1);
+        }
+        writeFile(path, bytes);
+        std::unique_ptr<ImportSource> source;
+        if (round % 2 == 0)
+            source = std::make_unique<HtmlTableSource>(path, QString(), RecordLayout{round % 4 == 0, 0});
+        else
+            source = std::make_unique<XmlSource>(path, round % 3 == 0 ? QString() : QStringLiteral("e"));
+        const ReadResult result = readSource(*source);
+        QVERIFY2(result.ok || !result.error.isEmpty(), bytes.toHex().constData());
+        for (const QStringList& row : result.table)
+            QCOMPARE(row.size(), result.table.first().size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMarkupSources)
