@@ -1,5 +1,7 @@
 #include "exchange/XmlSource.h"
 
+#include "exchange/TextChunks.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -31,11 +33,8 @@ public:
     explicit XmlStream(const QString& path) : file_(path) {}
 
     bool open(QString* error) {
-        if (!file_.open(QIODevice::ReadOnly)) {
-            *error = tr("%1 cannot be opened: %2")
-                         .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString());
+        if (!TextChunks::open(file_, error))
             return false;
-        }
         xml_.setDevice(&file_);
         xml_.setEntityExpansionLimit(entityExpansionLimit);
         return true;

@@ -185,6 +185,7 @@ private slots:
     void explainsXmlItCannotRead_data();
     void explainsXmlItCannotRead();
     void neverFailsWithoutAReason();
+    void namesAFileThatCannotBeOpened();
 
 private:
     QTemporaryDir dir_;
@@ -632,6 +633,25 @@ void TestMarkupSources::neverFailsWithoutAReason() {
         QVERIFY2(result.ok || !result.error.isEmpty(), bytes.toHex().constData());
         for (const QStringList& row : result.table)
             QCOMPARE(row.size(), result.table.first().size());
+    }
+}
+
+void TestMarkupSources::namesAFileThatCannotBeOpened() {
+    const QString missing = dir_.filePath(QStringLiteral("missing.file"));
+    ImportSourceChoices choices;
+    choices.path = missing;
+    choices.fixedWidth = true;
+    for (const ImportFileFormat format :
+         {ImportFileFormat::Text, ImportFileFormat::Html, ImportFileFormat::Xml}) {
+        choices.format = format;
+        const ReadResult result = readSource(*ImportSources::open(choices));
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(QStringLiteral("missing.file cannot be opened")),
+                 qPrintable(result.error));
+        QString error;
+        ImportSources::parts(choices, &error);
+        QVERIFY2(format == ImportFileFormat::Text || error.contains(QStringLiteral("missing.file")),
+                 qPrintable(error));
     }
 }
 
