@@ -1,41 +1,20 @@
 #include "exchange/DelimitedTextReader.h"
 
-#include "exchange/CodePage.h"
+#include "exchange/TextChunks.h"
+#include "exchange/TextDecoder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QStringDecoder>
 #include <array>
 #include <map>
 
 namespace {
 
-constexpr qint64 chunkSize = 64 * 1024;
 constexpr int recordsToDetectBy = 50;
-const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
 
 QString tr(const char* text) {
     return QCoreApplication::translate("DelimitedTextReader", text);
 }
-
-// Bytes to text a piece at a time; a UTF-8 sequence split between pieces is joined, a leading
-// byte order mark dropped.
-class ChunkDecoder {
-public:
-    explicit ChunkDecoder(TextEncoding encoding) : encoding_(encoding) {}
-
-    QString operator()(QByteArrayView bytes) {
-        if (encoding_ == TextEncoding::Utf8)
-            return utf8_(bytes);
-        return CodePage::fromWindows1252(bytes);
-    }
-
-private:
-    TextEncoding encoding_;
-    QStringDecoder utf8_{QStringDecoder::Utf8};
-};
 
 struct Record {
     QStringList fields;
@@ -246,20 +225,12 @@ QChar likeliestDelimiter(const QString& text) {
     return best;
 }
 
-TextEncoding likeliestEncoding(const QByteArray& head) {
-    if (head.startsWith(utf8ByteOrderMark))
-        return TextEncoding::Utf8;
-    QStringDecoder utf8(QStringDecoder::Utf8); // keeps a sequence cut at the end of the head unread
-    const QString text = utf8(head);
-    return utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
-}
-
 } // namespace
 
 DelimitedTextOptions DelimitedTextReader::detect(const QByteArray& head) {
     DelimitedTextOptions options;
-    options.encoding = likeliestEncoding(head);
-    options.delimiter = likeliestDelimiter(ChunkDecoder(options.encoding)(head));
+    options.encoding = TextDecoder::likeliestEncoding(head);
+    options.delimiter = likeliestDelimiter(TextDecoder(options.encoding)(head));
     return options;
 }
 
@@ -267,7 +238,7 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
                                const SourceRowHandler& row, QString* error) {
     RecordSplitter splitter(options.delimiter, options.quote, options.skipRows);
     RowAssembler rows(options.headerRow, row);
-    ChunkDecoder decode(options.encoding);
+    TextDecoder decode(options.encoding);
     const RecordHandler take = [&rows](const Record& record) { return rows.take(record); };
     const auto stopped = [&] {
         if (rows.error().isEmpty())
@@ -275,17 +246,14 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
         *error = rows.error();
         return false;
     };
-    QByteArray chunk(chunkSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 size = device.read(chunk.data(), chunkSize);
-        if (size < 0) {
-            *error = tr("The file cannot be read: %1").arg(device.errorString());
-            return false;
-        }
-        if (size == 0)
-            break;
-        if (!splitter.feed(decode(QByteArrayView(chunk.constData(), size)), take))
-            return stopped();
+    switch (TextChunks::read(
+        device, decode, [&](QStringView text) { return splitter.feed(text, take); }, error)) {
+    case TextChunks::End::Failed:
+        return false;
+    case TextChunks::End::Stopped:
+        return stopped();
+    case TextChunks::End::Finished:
+        break;
     }
     if (splitter.quoteOpen()) {
         *error = tr("%1: a quote opens there and is never closed.")
@@ -295,33 +263,9 @@ bool DelimitedTextReader::read(QIODevice& device, const DelimitedTextOptions& op
     return splitter.finish(take) || stopped();
 }
 
-QStringList DelimitedTextReader::headLines(QIODevice& device, TextEncoding encoding, int count) {
-    ChunkDecoder decode(encoding);
-    QString text;
-    QByteArray chunk(chunkSize, Qt::Uninitialized);
-    // Enough text for `count` lines, or the whole of a short file.
-    while (text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) <= 2 * count) {
-        const qint64 size = device.read(chunk.data(), chunkSize);
-        if (size <= 0)
-            break;
-        text += decode(QByteArrayView(chunk.constData(), size));
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineEnd);
-    if (lines.size() > count)
-        lines.resize(count);
-    return lines;
-}
-
 bool DelimitedTextSource::read(const SourceRowHandler& row, QString* error) {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path_), file.errorString());
-        return false;
-    }
-    return DelimitedTextReader::read(file, options_, row, error);
+    return TextChunks::open(file, error) && DelimitedTextReader::read(file, options_, row, error);
 }
 
 std::optional<SourceTable> DelimitedTextReader::readAll(const QString& path,

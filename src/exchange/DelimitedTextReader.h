@@ -47,9 +47,6 @@ public:
     static bool read(QIODevice& device, const DelimitedTextOptions& options, const SourceRowHandler& row,
                      QString* error);
 
-    // The first `count` lines of the text as they stand, line ends left out.
-    static QStringList headLines(QIODevice& device, TextEncoding encoding, int count);
-
     // The titles and at most maxRows rows of the file (every row when maxRows is negative);
     // nothing, with the reason in error, when it cannot be read.
     static std::optional<SourceTable> readAll(const QString& path, const DelimitedTextOptions& options,

@@ -5,36 +5,16 @@
 #include "exchange/DbfSource.h"
 #include "exchange/DelimitedTextReader.h"
 #include "exchange/DocxTableSource.h"
+#include "exchange/FixedWidthTextSource.h"
+#include "exchange/HtmlTableSource.h"
 #include "exchange/LotusWorksheetSource.h"
 #include "exchange/OdsSource.h"
 #include "exchange/ParadoxSource.h"
 #include "exchange/XlsSource.h"
 #include "exchange/XlsxSource.h"
+#include "exchange/XmlSource.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("ImportSources", text);
-}
-
-// A format this version cannot read yet says so when read.
-class LaterSource : public ImportSource {
-public:
-    explicit LaterSource(ImportFileFormat format) : format_(format) {}
-    bool read(const SourceRowHandler&, QString* error) override {
-        *error = tr("Reading %1 comes in a later version.").arg(importFormatInfo(format_).name);
-        return false;
-    }
-
-private:
-    ImportFileFormat format_;
-};
-
-} // namespace
+#include <stdexcept>
 
 namespace ImportSources {
 
@@ -42,9 +22,14 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
     using F = ImportFileFormat;
     switch (choices.format) {
     case F::Text:
-        if (!choices.fixedWidth)
-            return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
-        break;
+        if (choices.fixedWidth)
+            return std::make_unique<FixedWidthTextSource>(
+                choices.path, FixedWidthTextOptions{choices.columnStarts, choices.encoding, choices.layout});
+        return std::make_unique<DelimitedTextSource>(choices.path, choices.delimitedText());
+    case F::Html:
+        return std::make_unique<HtmlTableSource>(choices.path, choices.part, choices.layout);
+    case F::Xml:
+        return std::make_unique<XmlSource>(choices.path, choices.part);
     case F::DBase:
         return std::make_unique<DbfSource>(choices.path, choices.layout.skipRows);
     case F::Paradox:
@@ -64,10 +49,8 @@ std::unique_ptr<ImportSource> open(const ImportSourceChoices& choices) {
         return std::make_unique<LotusWorksheetSource>(choices.path, choices.layout);
     case F::Word:
         return std::make_unique<DocxTableSource>(choices.path, choices.part, choices.layout);
-    default:
-        break;
     }
-    return std::make_unique<LaterSource>(choices.format);
+    throw std::out_of_range("unknown import format");
 }
 
 QStringList parts(const ImportSourceChoices& choices, QString* error) {
@@ -86,6 +69,10 @@ QStringList parts(const ImportSourceChoices& choices, QString* error) {
     case F::Word:
         names = DocxTableSource::tableNames(choices.path, error);
         break;
+    case F::Html:
+        return HtmlTableSource::tables(choices.path, error).value_or(QStringList());
+    case F::Xml:
+        return XmlSource::rowElements(choices.path, error).value_or(QStringList());
     case F::Access:
         return AccessSource::tables(choices.path, error);
     case F::Database:
@@ -97,13 +84,7 @@ QStringList parts(const ImportSourceChoices& choices, QString* error) {
 }
 
 std::optional<QStringList> textLines(const ImportSourceChoices& choices, int count, QString* error) {
-    QFile file(choices.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error =
-            tr("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(choices.path), file.errorString());
-        return std::nullopt;
-    }
-    return DelimitedTextReader::headLines(file, choices.encoding, count);
+    return FixedWidthTextSource::firstLines(choices.path, choices.encoding, count, error);
 }
 
 } // namespace ImportSources

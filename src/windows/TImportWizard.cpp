@@ -2,6 +2,7 @@
 
 #include "engine/DataSet.h"
 #include "exchange/DelimitedTextReader.h"
+#include "exchange/FixedWidthTextSource.h"
 #include "exchange/ImportSources.h"
 #include "settings/PersonalSettings.h"
 #include "widgets/ColumnBreakRuler.h"
@@ -298,6 +299,7 @@ QWidget* TImportWizard::buildTextOptions() {
         form->setRowVisible(ruler_, fixed);
     };
     connect(textLayoutBox_, &QComboBox::currentIndexChanged, this, followLayout);
+    connect(textLayoutBox_, &QComboBox::currentIndexChanged, this, &TImportWizard::proposeColumnStarts);
     followLayout();
     for (QComboBox* box : {textLayoutBox_, delimiterBox_, quoteBox_, encodingBox_})
         connect(box, &QComboBox::currentIndexChanged, this, &TImportWizard::refreshPreview);
@@ -355,6 +357,13 @@ void TImportWizard::readRulerLines() {
     if (const std::optional<QStringList> head = ImportSources::textLines(source, rulerLines, &error))
         lines = *head;
     ruler_->setLines(lines);
+    rulerLines_ = lines;
+}
+
+// Fixed width chosen without breaks: the blanks the lines share are proposed.
+void TImportWizard::proposeColumnStarts() {
+    if (textLayoutBox_->currentIndex() == 1 && ruler_->breaks().isEmpty() && !applyingChoices_)
+        ruler_->setBreaks(FixedWidthTextSource::guessColumnStarts(rulerLines_));
 }
 
 void TImportWizard::refreshPreview() {

@@ -60,6 +60,7 @@ private:
     void readParts();
     void detectTextOptions();
     void readRulerLines();
+    void proposeColumnStarts();
     void refreshPreview();
     void fillMatching(const std::vector<FieldSource>& sources);
     std::vector<FieldSource> chosenSources() const;
@@ -71,9 +72,11 @@ private:
     SavedImportChoices savedChoices_;
     // Read from the source for the matching page; kept while the source stays the same.
     QStringList sourceColumns_;
-    QStringList matchedColumns_;               // the columns the matching page was filled for
-    QString pendingPart_;                      // from loaded choices, chosen once the parts are read
-    QString detectedFile_;                     // the text file whose delimiter and encoding were detected
+    QStringList matchedColumns_; // the columns the matching page was filled for
+    QString pendingPart_;        // from loaded choices, chosen once the parts are read
+    QString detectedFile_;
+    QStringList rulerLines_; // the first lines of a text file, as the ruler shows them                     //
+                             // the text file whose delimiter and encoding were detected
     std::vector<FieldChoice> pendingMatching_; // from loaded choices, applied once the columns are known
     bool applyingChoices_ = false;
     std::optional<ImportRun::Outcome> lastOutcome_;

@@ -14,9 +14,11 @@
 namespace OfficeConvert {
 
 // Converts every file to `format` ("csv", "txt", ...) into outFolder; gives the converted paths
-// in the same order (a file LibreOffice could not read has no file at its path). Stops the test
-// program when LibreOffice is missing: scripts/install-deps installs it.
-inline QStringList convert(const QStringList& files, const QString& format, const QString& outFolder) {
+// in the same order (a file LibreOffice could not read has no file at its path). inputFilter, when
+// given, says how to read the files ("Text - txt - csv (StarCalc):44,34,76" reads CSV as UTF-8).
+// Stops the test program when LibreOffice is missing: scripts/install-deps installs it.
+inline QStringList convert(const QStringList& files, const QString& format, const QString& outFolder,
+                           const QString& inputFilter = {}) {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         qFatal("soffice is missing: scripts/install-deps installs LibreOffice");
@@ -29,6 +31,8 @@ inline QStringList convert(const QStringList& files, const QString& format, cons
                           format,
                           QStringLiteral("--outdir"),
                           outFolder};
+    if (!inputFilter.isEmpty())
+        arguments << QStringLiteral("--infilter=") + inputFilter;
     arguments << files;
     process.start(office, arguments);
     if (!process.waitForFinished(120000))

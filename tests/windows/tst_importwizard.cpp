@@ -287,6 +287,7 @@ private slots:
         chooseText(*shown, path);
         shown->findChild<QComboBox*>(QStringLiteral("TextLayoutBox"))->setCurrentIndex(1);
         auto* ruler = shown->findChild<ColumnBreakRuler*>(QStringLiteral("ColumnBreakRuler"));
+        QCOMPARE(ruler->breaks(), QList<int>{6}); // the blanks the lines share
         ruler->setBreaks({});
         ruler->setFocus();
         QTest::keyClick(ruler, Qt::Key_Home);
