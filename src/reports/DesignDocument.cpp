@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -17,14 +18,15 @@ QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// The hash of a file's content; empty when there is no such file or it cannot be read.
-QByteArray fileHash(const QString& path) {
+// The hash of a file's content; nothing when it cannot be read.
+std::optional<QByteArray> fileHash(const QString& path, QString* error = nullptr) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
     return hash.result();
 }
 
@@ -71,7 +73,7 @@ bool DesignDocument::open(const QString& path, QString* error) {
 
 void DesignDocument::reset(const ReportTemplate& layout, const QString& path) {
     issues_.clear();
-    start(layout, path, path.isEmpty() ? QByteArray() : fileHash(path));
+    start(layout, path, path.isEmpty() ? QByteArray() : fileHash(path).value_or(QByteArray()));
 }
 
 bool DesignDocument::apply(DesignChange change) {
@@ -90,9 +92,17 @@ bool DesignDocument::changedOnDisk() const {
 DesignDocument::SaveResult DesignDocument::save(bool overwrite) {
     if (path_.isEmpty())
         return {SaveOutcome::Failed, tr("The layout has no file yet: save it under a name.")};
-    if (!overwrite && changedOnDisk())
-        return {SaveOutcome::ChangedOnDisk,
-                tr("The layout \"%1\" was changed by someone else since it was opened.").arg(path_)};
+    if (!overwrite && QFileInfo::exists(path_)) {
+        QString problem;
+        const std::optional<QByteArray> onDisk = fileHash(path_, &problem);
+        if (!onDisk)
+            return {SaveOutcome::Failed,
+                    tr("The layout \"%1\" cannot be read to see whether someone else changed it: %2")
+                        .arg(path_, problem)};
+        if (*onDisk != fileHash_)
+            return {SaveOutcome::ChangedOnDisk,
+                    tr("The layout \"%1\" was changed by someone else since it was opened.").arg(path_)};
+    }
     QString problem;
     if (!TemplateXml::save(layout_, path_, &problem))
         return {SaveOutcome::Failed, tr("The layout \"%1\" cannot be saved: %2").arg(path_, problem)};

@@ -44,11 +44,13 @@ public:
     };
     // Writes the template to its file all at once; on failure the file stays as it was. When
     // the file's content is no longer what this document read or last wrote, nothing is
-    // written unless `overwrite` is set: ask first.
+    // written unless `overwrite` is set: ask first. A file that cannot be read for that check
+    // is not overwritten either: that fails with the reason.
     SaveResult save(bool overwrite = false);
     // Writes to another file, which becomes this document's file.
     SaveResult saveAs(const QString& path);
-    // Whether the file holds something else than what this document read or last wrote.
+    // Whether the file holds something else than what this document read or last wrote; a file
+    // that cannot be read counts as changed.
     bool changedOnDisk() const;
 
     // The template as edited, laid out with a report's data, for a preview.

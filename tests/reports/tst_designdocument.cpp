@@ -574,7 +574,13 @@ private slots:
         QCOMPARE(readFile(path), xml(sample()));
     }
 
+    void failedSaveKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("fileReadable");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("a file that cannot be checked for changes") << false;
+    }
     void failedSaveKeepsTheOldFile() {
+        QFETCH(bool, fileReadable);
         QTemporaryDir folder;
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                  QFile::ReadOther | QFile::ExeOther);
@@ -582,9 +588,10 @@ private slots:
         QVERIFY(QDir().mkdir(reports));
         const QString path = reports + QStringLiteral("/Employee.English.fr3");
         QVERIFY(TemplateXml::save(sample(), path));
-        // Readable to all, as layouts shared in a folder are.
+        // Readable to all, as layouts shared in a folder are, or to its owner alone.
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
         QFile::setPermissions(path,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                              fileReadable ? ownerOnly | QFile::ReadGroup | QFile::ReadOther : ownerOnly);
         const QByteArray old = readFile(path);
         DesignDocument document;
         QVERIFY(document.open(path));
@@ -597,6 +604,8 @@ private slots:
         }
         QCOMPARE(result.outcome, DesignDocument::SaveOutcome::Failed);
         QVERIFY(result.message.contains(path));
+        // Unchecked, the file is not written over: its owner may have changed it.
+        QCOMPARE(result.message.contains(QStringLiteral("cannot be read")), !fileReadable);
         QCOMPARE(readFile(path), old);
         QCOMPARE(QDir(reports).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Employee.English.fr3")});
