@@ -22,12 +22,15 @@ struct Run {
 };
 
 Run run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-        int timeoutMs = 30000) {
+        const QByteArray& input = {}, int timeoutMs = 30000) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run result;
-    result.finished = process.waitForStarted(10000) && process.waitForFinished(timeoutMs);
+    const bool started = process.waitForStarted(10000);
+    process.write(input);
+    process.closeWriteChannel();
+    result.finished = started && process.waitForFinished(timeoutMs);
     if (!result.finished)
         process.kill();
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -79,7 +82,7 @@ private slots:
         const Run install = run(QStringLiteral(CMAKE_COMMAND),
                                 {QStringLiteral("--install"), QStringLiteral(SKILLORY_BUILD_DIR),
                                  QStringLiteral("--prefix"), QStringLiteral("/usr")},
-                                environment, 50000);
+                                environment, {}, 50000);
         QVERIFY2(install.finished && install.exitCode == 0, qPrintable(describe(install)));
     }
 
@@ -134,16 +137,21 @@ private slots:
         QCOMPARE(icon.size(), QSize(size, size));
     }
 
-    // Started through bin/, the report tool picks the English layout from the program folder
-    // (a missing one would print an empty report) and makes the fresh embedded database in the
-    // user's data folder, not beside the program.
-    void installedToolFindsTemplatesAndKeepsDataWithTheUser() {
+    // Started through bin/, the set-up tool makes a fresh embedded database in the user's data folder,
+    // not beside the program, and the report tool prints from it with the English layout it finds in
+    // the program folder (a missing one would print an empty report).
+    void installedToolsFindTemplatesAndKeepDataWithTheUser() {
+        const Run create =
+            run(installed(QStringLiteral("usr/bin/skillory-create-db")), {}, freshUser(), "Adm1n\n");
+        QVERIFY2(create.exitCode == 0, qPrintable(describe(create)));
+        QVERIFY(QFileInfo(userDatabase()).isFile());
         const Run report = run(installed(QStringLiteral("usr/bin/skillory-report")),
                                {QStringLiteral("--report"), QStringLiteral("employee"),
                                 QStringLiteral("--key"), QStringLiteral("NOBODY"), QStringLiteral("--dump")},
                                freshUser());
         QVERIFY2(report.exitCode == 0, qPrintable(describe(report)));
-        QVERIFY2(report.out.contains(QStringLiteral("Employee")), qPrintable(report.out.left(2000)));
+        QVERIFY2(report.out.contains(QStringLiteral("DETAILED TRAINING HISTORY")),
+                 qPrintable(report.out.left(2000)));
         QVERIFY(QFileInfo(userDatabase()).isFile());
         const QStringList besideTheProgram =
             QDir(programFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);

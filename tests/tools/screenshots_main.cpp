@@ -12,18 +12,22 @@
 #include "settings/PersonalSettings.h"
 #include "widgets/ReportPreview.h"
 #include "widgets/ResultGrid.h"
+#include "windows/RecordPage.h"
 #include "windows/TMainForm.h"
 #include "windows/TSearchPage.h"
 #include "windows/TSplashForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTreeView>
 
 namespace {
 
