@@ -5,6 +5,7 @@
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
+#include "domain/FirstAdministrator.h"
 #include "domain/PasswordHasher.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
@@ -77,6 +78,13 @@ int columnTitled(const ResultGrid* grid, const QString& title) {
         if (grid->model()->headerData(column, Qt::Horizontal).toString() == title)
             return column;
     return -1;
+}
+
+// The demo data has no users: the administrator signs in, as after a first start.
+void addAdministrator(const TestDatabase& database) {
+    const std::unique_ptr<TrainingDatabase> connection = database.connect(QStringLiteral("administrator"));
+    FirstAdministrator::create(connection->database(), connection->dialect(), QStringLiteral("demo"),
+                               BuiltInMessages::mainWindow());
 }
 
 void shootLogin(Shooter& shooter, const TestDatabase& database) {
@@ -156,6 +164,7 @@ int main(int argc, char* argv[]) {
 
     Shooter shooter(folder);
     const std::unique_ptr<TestDatabase> database = TestDatabase::withDemoData(QStringLiteral("shots"));
+    addAdministrator(*database);
     shootLogin(shooter, *database);
     shootMainWindow(shooter, *database);
     return shooter.ok() ? 0 : 1;
