@@ -1,16 +1,21 @@
 # CPack's settings for the Debian package, read by `cpack --config` in scripts/package, which
-# passes SKILLORY_BUILD_DIR (a finished build) and SKILLORY_PACKAGE_EXTRA (a folder of files laid
-# over the package root). The build itself knows nothing of packaging.
+# passes in its environment SKILLORY_BUILD_DIR (a finished build), SKILLORY_PACKAGE_EXTRA (a folder
+# of files laid over the package root) and SKILLORY_VERSION. The build itself knows nothing of
+# packaging.
+set(SKILLORY_BUILD_DIR "$ENV{SKILLORY_BUILD_DIR}")
+set(SKILLORY_PACKAGE_EXTRA "$ENV{SKILLORY_PACKAGE_EXTRA}")
+set(SKILLORY_VERSION "$ENV{SKILLORY_VERSION}")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${SKILLORY_BUILD_DIR};Skillory;ALL;/")
+set(CPACK_CMAKE_GENERATOR Ninja)
 set(CPACK_INSTALLED_DIRECTORIES "${SKILLORY_PACKAGE_EXTRA};.")
 set(CPACK_PACKAGE_DIRECTORY "${SKILLORY_BUILD_DIR}/package")
 set(CPACK_PACKAGE_NAME skillory)
 set(CPACK_PACKAGE_VENDOR "Skillory")
 set(CPACK_PACKAGE_VERSION "${SKILLORY_VERSION}")
+set(CPACK_PACKAGE_FILE_NAME "skillory-${SKILLORY_VERSION}") # renamed the Debian way (DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "staff training database")
 set(CPACK_PACKAGE_DESCRIPTION
