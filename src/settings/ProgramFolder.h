@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// The folder of the program's executable: where localsettings.dat, the language files,
-// the help book and the local pages lie. Tests and packagers may point it elsewhere,
-// with setPath() or the SKILLORY_PROGRAM_DIR environment variable.
+// The folder of the program's executable: where localsettings.dat, the shipped language files,
+// the report layouts (Reports/) and the local pages lie. In the build that is build/bin; installed,
+// <prefix>/lib/skillory, which <prefix>/bin only links to (the executable's path is the resolved
+// one). Tests and packagers may point it elsewhere, with setPath() or the SKILLORY_PROGRAM_DIR
+// environment variable.
 class ProgramFolder {
 public:
     static QString path();
