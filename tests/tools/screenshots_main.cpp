@@ -8,12 +8,14 @@
 #include "domain/FirstAdministrator.h"
 #include "domain/PasswordHasher.h"
 #include "engine/Sql.h"
+#include "exchange/EmployeeImport.h"
 #include "i18n/BuiltInMessages.h"
 #include "reports/InfoReport.h"
 #include "settings/PersonalSettings.h"
 #include "widgets/ReportPreview.h"
 #include "widgets/ResultGrid.h"
 #include "windows/RecordPage.h"
+#include "windows/TImportWizard.h"
 #include "windows/TMainForm.h"
 #include "windows/TSearchPage.h"
 #include "windows/TSplashForm.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -141,6 +144,28 @@ void shootMainWindow(Shooter& shooter, const TestDatabase& database) {
     preview.resize(mainWindowSize);
     preview.show();
     shooter.save(&preview, QStringLiteral("report-preview"));
+
+    // The import wizard on a small file of new employees: the preview, then the fields.
+    QTemporaryDir files;
+    const QString staff = files.filePath(QStringLiteral("new-staff.csv"));
+    QFile csv(staff);
+    if (csv.open(QIODevice::WriteOnly))
+        csv.write("Employee No;Name;Hire Start Date;City;E-Mail\r\n"
+                  "N-101;Aoife Byrne;3/2/2026;Cork;aoife.byrne@example.com\r\n"
+                  "N-102;Ciaran Walsh;3/9/2026;Galway;ciaran.walsh@example.com\r\n"
+                  "N-103;Niamh Kelly;4/1/2026;Limerick;niamh.kelly@example.com\r\n");
+    csv.close();
+    TImportWizard wizard(*module.EmployeeTable, employeeImportFields(), user.UserName, &window);
+    wizard.resize(900, 640);
+    wizard.show();
+    wizard.findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(staff);
+    wizard.next();
+    Shooter::settle();
+    shooter.save(&wizard, QStringLiteral("import-preview"));
+    wizard.next();
+    Shooter::settle();
+    shooter.save(&wizard, QStringLiteral("import-fields"));
+    wizard.reject();
 }
 
 } // namespace
