@@ -7,6 +7,7 @@
 #include "reports/LayoutEngine.h"
 #include "reports/TemplateXml.h"
 #include "widgets/DesignCanvas.h"
+#include "widgets/DesignMemoDialog.h"
 #include "widgets/DesignPropertyPanel.h"
 #include "widgets/ReportDesigner.h"
 #include "widgets/ReportPreview.h"
@@ -20,8 +21,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -68,6 +71,16 @@ TemplateBox boxOf(ReportDesigner& designer, const QString& name) {
 
 const TemplateMemo& memoOf(ReportDesigner& designer, const QString& name) {
     return std::get<TemplateMemo>(*DesignAddress::object(designer.document().layout(), object(name)));
+}
+
+// One employee, as a report's query would give it.
+ReportData employeeData() {
+    auto rows = std::make_shared<ResultStore>(
+        std::vector<ResultStore::Column>{{QStringLiteral("FullName"), ResultStore::Kind::Text}});
+    rows->appendRow({QStringLiteral("Ann Smith")});
+    ReportData data;
+    data.add(ReportDataSet(QStringLiteral("_EmployeeDataSet"), rows));
+    return data;
 }
 
 QByteArray contentOf(const QString& path) {
@@ -276,6 +289,61 @@ private slots:
         QVERIFY(ReportPages::texts(preview.document()).contains(QStringLiteral("Briefing")));
         QCOMPARE(TemplateXml::read(path).layout.pages[0].bands[0].objects.size(), size_t(3));
         opened->close();
+    }
+
+    // The picker lists the report's fields first; the chosen one goes in at the cursor.
+    void aFieldGoesIntoTheMemoText() {
+        designer->setReportData(employeeData());
+        auto edited = whenModal<DesignMemoDialog>([](DesignMemoDialog* dialog) {
+            auto* fields = dialog->findChild<QTreeWidget*>(QStringLiteral("fieldTree"));
+            QCOMPARE(fields->topLevelItem(0)->text(0), QStringLiteral("_EmployeeDataSet"));
+            fields->setCurrentItem(fields->topLevelItem(0)->child(0));
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("memoTextEdit"))->moveCursor(QTextCursor::End);
+            dialog->findChild<QPushButton*>(QStringLiteral("insertFieldButton"))->click();
+            dialog->accept();
+        });
+        QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("Memo1")));
+        QVERIFY(edited->used());
+        QCOMPARE(memoOf(*designer, QStringLiteral("Memo1")).text,
+                 QStringLiteral("Staff training[_EmployeeDataSet.\"FullName\"]"));
+        QCOMPARE(designer->document().undoStack().count(), 1);
+    }
+
+    // The preview lays the template out as edited, with the report's data; it has no Edit.
+    void theLivePreviewShowsTheEditedLayout() {
+        designer->setReportData(employeeData());
+        DesignProperties text;
+        text.text = QStringLiteral("[_EmployeeDataSet.\"FullName\"]");
+        designer->document().apply(DesignEdits::setProperties(designer->document().layout(),
+                                                              {object(QStringLiteral("Memo1"))}, text));
+        QStringList shown;
+        bool editable = true;
+        auto previewed = whenModal<ReportPreview>([&](ReportPreview* preview) {
+            shown = ReportPages::texts(preview->document());
+            editable = preview->findChild<QAction*>(QStringLiteral("editAction"))->isEnabled();
+            preview->reject();
+        });
+        action("livePreviewAction")->trigger();
+        QVERIFY(previewed->used());
+        QVERIFY2(shown.contains(QStringLiteral("Ann Smith")), qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY(!editable);
+    }
+
+    // A layout with no file prints reads from: Save says why and asks where to save it instead.
+    void aLayoutWithoutItsFileIsSavedAs() {
+        designer->start(twoMemos(), {}, QStringLiteral("No layout file is read for this language."));
+        const QString chosen = folder.filePath(QStringLiteral("Employee.German.fr3"));
+        designer->setFileChooser([&](QWidget*, const QString&) { return chosen; });
+        QString said;
+        auto told = whenModal<QMessageBox>([&](QMessageBox* box) {
+            said = box->text();
+            box->accept();
+        });
+        QVERIFY(designer->save());
+        QVERIFY(told->used());
+        QCOMPARE(said, QStringLiteral("No layout file is read for this language."));
+        QCOMPARE(designer->document().path(), chosen);
+        QCOMPARE(TemplateXml::read(chosen).layout, designer->document().layout());
     }
 
     void closingWithChangesAsks_data() {
