@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -289,6 +290,33 @@ private slots:
         QVERIFY(ReportPages::texts(preview.document()).contains(QStringLiteral("Briefing")));
         QCOMPARE(TemplateXml::read(path).layout.pages[0].bands[0].objects.size(), size_t(3));
         opened->close();
+    }
+
+    // Bands are added after the last one that prints before their kind, take their options and
+    // go again, each one step.
+    void bandsComeAndGo() {
+        const ReportTemplate before = designer->document().layout();
+        auto* addMenu = designer->findChild<QMenu*>(QStringLiteral("addBandMenu"));
+        addMenu->actions().at(int(BandKind::MasterData))->trigger();
+        const std::vector<TemplateBand>& bands = designer->document().layout().pages[0].bands;
+        QCOMPARE(bands.size(), size_t(2));
+        QCOMPARE(bands[1].kind, BandKind::MasterData);
+        QCOMPARE(designer->canvas()->currentBand()->band, bands[1].name);
+
+        action("newPagePerRowAction")->trigger();
+        QVERIFY(designer->document().layout().pages[0].bands[1].newPagePerRow);
+
+        // A click on the title band's caption makes it the band the menu works on.
+        const DesignCanvasMap::BandPlace* title =
+            DesignCanvasMap(designer->document().layout()).placeOf({0, QStringLiteral("ReportTitle1")});
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, pointOf(title->caption, {0.9, 0.5}));
+        QCOMPARE(designer->canvas()->currentBand()->band, QStringLiteral("ReportTitle1"));
+        action("removeBandAction")->trigger();
+        QCOMPARE(designer->document().layout().pages[0].bands.size(), size_t(1));
+        QCOMPARE(designer->document().undoStack().count(), 3);
+        for (int step = 0; step < 3; ++step)
+            action("undoAction")->trigger();
+        QCOMPARE(designer->document().layout(), before);
     }
 
     // The picker lists the report's fields first; the chosen one goes in at the cursor.
