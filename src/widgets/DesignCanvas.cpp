@@ -42,14 +42,19 @@ DesignCanvas::DesignCanvas(DesignDocument& document, QWidget* parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
-    // The template's hundredths of a millimetre at their size on the screen.
-    const double pixelsPerUnit = logicalDpiX() / 2540.0;
-    setTransform(QTransform::fromScale(pixelsPerUnit, pixelsPerUnit));
+    setZoom(100);
     connect(&document_, &DesignDocument::layoutChanged, this, &DesignCanvas::rebuild);
     rebuild();
 }
 
 DesignCanvas::~DesignCanvas() = default;
+
+void DesignCanvas::setZoom(int percent) {
+    zoom_ = std::clamp(percent, 25, 400);
+    // The template's hundredths of a millimetre at their size on the screen, times the zoom.
+    const double pixelsPerUnit = logicalDpiX() / 2540.0 * zoom_ / 100.0;
+    setTransform(QTransform::fromScale(pixelsPerUnit, pixelsPerUnit));
+}
 
 void DesignCanvas::rebuild() {
     scene_->clear();

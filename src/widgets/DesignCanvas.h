@@ -31,6 +31,10 @@ public:
     explicit DesignCanvas(DesignDocument& document, QWidget* parent = nullptr);
     ~DesignCanvas() override;
 
+    // Per cent of the paper's own size on the screen.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+
     const std::vector<DesignObjectRef>& selection() const { return selection_; }
     void setSelection(std::vector<DesignObjectRef> objects);
     // The band new and pasted objects go to: the one last clicked, else the first.
@@ -82,6 +86,7 @@ private:
     std::vector<DesignObjectRef> selection_;
     std::optional<DesignBandRef> currentBand_;
 
+    int zoom_ = 100;
     Drag drag_ = Drag::None;
     QPointF pressPoint_;
     DesignObjectRef anchor_;

@@ -136,6 +136,13 @@ void ReportDesigner::buildActions() {
         addAction(insert, "addPictureAction", tr("Picture"), {}, [this] { addObject(Kind::Picture); }));
     buildArrangeMenu();
     buildBandMenu();
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    addAction(view, "zoomInAction", tr("Zoom in"), {QKeySequence::ZoomIn},
+              [this] { canvas_->setZoom(canvas_->zoom() * 5 / 4); });
+    addAction(view, "zoomOutAction", tr("Zoom out"), {QKeySequence::ZoomOut},
+              [this] { canvas_->setZoom(canvas_->zoom() * 4 / 5); });
+    addAction(view, "actualSizeAction", tr("Actual size"), {}, [this] { canvas_->setZoom(100); });
 }
 
 void ReportDesigner::buildArrangeMenu() {

@@ -166,8 +166,17 @@ private slots:
         QCOMPARE(boxOf(*designer, QStringLiteral("Memo1")).left, 1000 + DesignCanvas::smallStep);
     }
 
-    // Dragging the lower right handle resizes; the handle's edges move, the others stay.
+    // Dragging the lower right handle resizes; the handle's edges move, the others stay, at
+    // any zoom.
+    void aHandleResizes_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("actual size") << 100;
+        QTest::newRow("zoomed in") << 200;
+    }
+
     void aHandleResizes() {
+        QFETCH(int, zoom);
+        designer->canvas()->setZoom(zoom);
         designer->canvas()->setSelection({object(QStringLiteral("Memo1"))});
         const QRectF box = designer->canvas()->boxOf(object(QStringLiteral("Memo1")));
         const QPoint handle = designer->canvas()->viewportPoint(box.bottomRight());
