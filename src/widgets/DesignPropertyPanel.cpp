@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 
@@ -109,6 +110,17 @@ DesignPropertyPanel::DesignPropertyPanel(QWidget* parent)
     form->addRow(singleLine_);
     form->addRow(hideZeros_);
 
+    pictureSource_ = new QComboBox(this);
+    pictureSource_->setObjectName(QStringLiteral("pictureSourceBox"));
+    connect(pictureSource_, &QComboBox::activated, this, [this](int index) {
+        const QStringList source = pictureSource_->itemData(index).toStringList();
+        DesignProperties properties;
+        properties.pictureDataSet = source.value(0);
+        properties.pictureField = source.value(1);
+        tell(properties);
+    });
+    form->addRow(tr("Picture field"), pictureSource_);
+
     left_ = millimetreBox("leftBox");
     top_ = millimetreBox("topBox");
     width_ = millimetreBox("widthBox");
@@ -137,6 +149,16 @@ QCheckBox* DesignPropertyPanel::checkBox(const char* objectName, const QString& 
     return box;
 }
 
+void DesignPropertyPanel::setPictureSources(const std::vector<TemplateDataSet>& dataSets) {
+    const bool wasFilling = std::exchange(filling_, true);
+    pictureSource_->clear();
+    for (const TemplateDataSet& dataSet : dataSets)
+        for (const QString& field : dataSet.fields)
+            pictureSource_->addItem(QStringLiteral("%1.%2").arg(dataSet.name, field),
+                                    QStringList{dataSet.name, field});
+    filling_ = wasFilling;
+}
+
 void DesignPropertyPanel::setColorChooser(std::function<QColor(QWidget*, const QColor&)> chooser) {
     chooseColor_ = std::move(chooser);
 }
@@ -153,6 +175,10 @@ void DesignPropertyPanel::showObject(const TemplateObject* object) {
             memoOnly->setEnabled(memo != nullptr);
         for (QWidget* framed : {frameLeft_, frameTop_, frameRight_, frameBottom_})
             framed->setEnabled(frame != nullptr);
+        const auto* picture = std::get_if<TemplatePicture>(object);
+        pictureSource_->setEnabled(picture != nullptr);
+        pictureSource_->setCurrentIndex(
+            picture ? pictureSource_->findData(QStringList{picture->dataSet, picture->field}) : -1);
         if (memo) {
             family_->setCurrentFont(QFont(memo->font.family));
             points_->setValue(DesignUnits::pointsFromPixelSize(memo->font.pixelSize));

@@ -20,6 +20,8 @@ public:
 
     // Shows the object's values; nullptr empties and disables the panel.
     void showObject(const TemplateObject* object);
+    // The fields a picture may show, from the template's datasets.
+    void setPictureSources(const std::vector<TemplateDataSet>& dataSets);
     // Replaces the colour dialog; an invalid answer cancels.
     void setColorChooser(std::function<QColor(QWidget*, const QColor&)> chooser);
 
@@ -51,6 +53,7 @@ private:
     QDoubleSpinBox* lineWidth_;
     QCheckBox* singleLine_;
     QCheckBox* hideZeros_;
+    QComboBox* pictureSource_;
     QDoubleSpinBox* left_;
     QDoubleSpinBox* top_;
     QDoubleSpinBox* width_;

@@ -291,6 +291,7 @@ void ReportDesigner::updateTitle() {
 
 void ReportDesigner::updateActions() {
     const std::vector<DesignObjectRef>& selection = canvas_->selection();
+    properties_->setPictureSources(document_.layout().dataSets);
     for (QAction* action : selectionActions_)
         action->setEnabled(!selection.empty());
     undoAction_->setEnabled(document_.undoStack().canUndo());

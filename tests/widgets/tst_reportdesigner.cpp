@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMenu>
@@ -247,6 +248,26 @@ private slots:
         QCOMPARE(designer->document().layout(), before);
         QVERIFY(designer->canvas()->selection().empty());
         QVERIFY(!designer->isWindowModified());
+    }
+
+    // A new picture shows the field chosen in the panel.
+    void aPictureTakesItsField() {
+        ReportTemplate layout = twoMemos();
+        layout.dataSets.push_back({QStringLiteral("_EmployeeDataSet"), {"FullName", "Photo"}});
+        designer->start(layout, path);
+        action("addPictureAction")->trigger();
+        const DesignObjectRef added = designer->canvas()->selection().at(0);
+        auto* source = designer->findChild<QComboBox*>(QStringLiteral("pictureSourceBox"));
+        QVERIFY(source->isEnabled());
+        const int photo = source->findText(QStringLiteral("_EmployeeDataSet.Photo"));
+        QVERIFY(photo >= 0);
+        source->setCurrentIndex(photo);
+        emit source->activated(photo);
+        const auto& picture =
+            std::get<TemplatePicture>(*DesignAddress::object(designer->document().layout(), added));
+        QCOMPARE(picture.dataSet, QStringLiteral("_EmployeeDataSet"));
+        QCOMPARE(picture.field, QStringLiteral("Photo"));
+        QCOMPARE(designer->document().undoStack().count(), 2);
     }
 
     // Copied in one designer, pasted in another open on a different report.
