@@ -2,6 +2,7 @@
 
 #include "reports/PreparedReportFile.h"
 #include "reports/XlsxExporter.h"
+#include "widgets/ReportDesigner.h"
 #include "widgets/ReportPageView.h"
 
 #include <QAction>
@@ -149,8 +150,8 @@ void ReportPreview::buildToolBar() {
     buildExportMenu();
     addToolAction("printAction", tr("Print"), {QKeySequence::Print}, &ReportPreview::print);
     addToolAction("pageSetupAction", tr("Page setup"), {}, &ReportPreview::pageSetup);
-    addToolAction("editAction", tr("Edit"), {},
-                  [this] { showNotYetAvailable(tr("Editing the report comes in a later version.")); });
+    editAction_ = addToolAction("editAction", tr("Edit"), {}, &ReportPreview::editTemplate);
+    editAction_->setEnabled(false);
 }
 
 QWidget* ReportPreview::buildFindBar() {
@@ -662,6 +663,32 @@ void ReportPreview::exportTo(ExportFormat format, bool dataOnly) {
         QMessageBox::warning(this, windowTitle(), tr("The report could not be saved.\n%1").arg(error));
 }
 
-void ReportPreview::showNotYetAvailable(const QString& message) {
-    QMessageBox::information(this, windowTitle(), message);
+void ReportPreview::setTemplateEditing(TemplateEditing editing) {
+    editing_ = std::move(editing);
+    editAction_->setEnabled(true);
+}
+
+void ReportPreview::editTemplate() {
+    if (!editing_)
+        return;
+    auto* designer = new ReportDesigner(this);
+    designer->setWindowFlag(Qt::Window);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->setWindowModality(Qt::ApplicationModal);
+    if (!editing_->path.isEmpty() && QFileInfo::exists(editing_->path)) {
+        if (!designer->open(editing_->path)) {
+            delete designer;
+            return;
+        }
+    } else {
+        designer->start(editing_->startLayout, editing_->path, editing_->noFileReason);
+    }
+    designer->setReportData(editing_->data);
+    connect(designer, &ReportDesigner::saved, this, [this] {
+        if (!editing_->rerun)
+            return;
+        if (std::optional<ReportDocument> again = editing_->rerun())
+            setDocument(std::move(*again));
+    });
+    designer->show();
 }

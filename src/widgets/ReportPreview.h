@@ -1,7 +1,9 @@
 #pragma once
 
+#include "reports/ReportData.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportExporter.h"
+#include "reports/ReportTemplate.h"
 #include "widgets/ReportPrinting.h"
 
 #include <QDialog>
@@ -61,6 +63,20 @@ public:
     using PageSetup = std::function<std::optional<ReportDocument>(QWidget* parent)>;
     void setPageSetup(PageSetup pageSetup);
 
+    // What Edit needs to open the report's layout in the designer. Without it Edit is off: the
+    // pages shown have no layout of their own (a grid printout, a designer's live preview).
+    struct TemplateEditing {
+        QString path;               // the file the report reads its layout from; empty: none
+        ReportTemplate startLayout; // the layout to start from when that file is not there yet
+        QString noFileReason;       // with no path: why the layout cannot be saved where prints read it
+        ReportData data;            // the report's data, for the designer's preview and field picker
+        // Lays the report out again after a save; nothing when it cannot.
+        std::function<std::optional<ReportDocument>()> rerun;
+    };
+    void setTemplateEditing(TemplateEditing editing);
+    // Opens the designer on the report's layout (not modal for the caller: it returns at once).
+    void editTemplate();
+
     const ReportDocument& document() const { return document_; }
     // Shows another report in place of this one, from its first page.
     void setDocument(ReportDocument document);
@@ -115,7 +131,6 @@ private:
     void goToPrevious();
     void goToNext();
     void goToLast();
-    void showNotYetAvailable(const QString& message);
     QPrinter& printer();
 
     void applyZoom();
@@ -136,6 +151,8 @@ private:
     PrintChooser choosePrint_;
     PageSetup pageSetup_;
     std::unique_ptr<QPrinter> printer_;
+    std::optional<TemplateEditing> editing_;
+    QAction* editAction_ = nullptr;
     std::optional<QPageSize> chosenPaper_;
 
     QToolBar* toolBar_ = nullptr;

@@ -3,6 +3,7 @@
 #include "domain/TTrainingDataModule.h"
 #include "engine/DataSet.h"
 #include "reports/InfoReport.h"
+#include "reports/TemplateChoice.h"
 #include "widgets/PromptFor.h"
 #include "widgets/ReportPreview.h"
 
@@ -64,7 +65,30 @@ void TInfoReportHost::showReport() {
     ReportPreview preview(document, title_, parentWidget());
     if (ReportSources::definition(report_).exports)
         preview.setExportFormats({ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Xlsx});
+    preview.setTemplateEditing(templateEditing(loaded, data));
     preview.exec();
+}
+
+ReportPreview::TemplateEditing TInfoReportHost::templateEditing(const LoadedTemplate& loaded,
+                                                                const ReportData& data) const {
+    ReportPreview::TemplateEditing editing;
+    editing.path = loaded.file;
+    editing.data = data;
+    // A file not written yet starts from the layout built into the program.
+    editing.startLayout =
+        InfoReport::builtInLayout(ReportSources::definition(report_).templateBaseName).layout;
+    if (loaded.file.isEmpty())
+        editing.noFileReason =
+            tr("Reports in the language \"%1\" print with the layout built into the program; no layout file "
+               "is read for it. Save the layout as a file of one of the report languages (%2) instead.")
+                .arg(place_.language, TemplateChoice::reportLanguages().join(QStringLiteral(", ")));
+    // Prints read their layout afresh: laying the report out again shows what was saved.
+    editing.rerun = [this, data]() -> std::optional<ReportDocument> {
+        InfoReport report(report_, module_->database(), module_->dialect());
+        const LoadedTemplate again = report.loadTemplate(place_.language, place_.programFolder);
+        return InfoReport::layout(again, data, QDate::currentDate());
+    };
+    return editing;
 }
 
 void TInfoReportHost::tellTemplateIssues(const QString& file, const QStringList& issues) const {

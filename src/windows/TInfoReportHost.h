@@ -1,12 +1,14 @@
 #pragma once
 
 #include "domain/ReportSources.h"
+#include "widgets/ReportPreview.h"
 
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 class DataSet;
+struct LoadedTemplate;
 class QPushButton;
 class TTrainingDataModule;
 
@@ -47,6 +49,9 @@ protected:
     void showReport();
 
 private:
+    // What the preview's Edit opens, and how the report is laid out again after a save.
+    ReportPreview::TemplateEditing templateEditing(const LoadedTemplate& loaded,
+                                                   const ReportData& data) const;
     void tellTemplateIssues(const QString& file, const QStringList& issues) const;
 
     ReportSources::Report report_;

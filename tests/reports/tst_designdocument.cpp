@@ -8,6 +8,7 @@
 #include "reports/DesignEdits.h"
 #include "reports/DesignFields.h"
 #include "reports/DesignGeometry.h"
+#include "reports/DesignSketch.h"
 #include "reports/DesignSnap.h"
 #include "reports/DesignUnits.h"
 #include "reports/DocumentDump.h"
@@ -740,6 +741,25 @@ private slots:
         QVERIFY(document.apply(DesignEdits::setProperties(document.layout(), {memo2}, properties)));
         const QString dump = DocumentDump::text(document.preview(*data));
         QVERIFY2(dump.contains(QStringLiteral("\"Name: Bo Chan\"")), qPrintable(dump));
+    }
+
+    // The canvas draws a band through the layout code on a sheet the band's size, its fields
+    // showing their names; a memo of an undeclared dataset prints nothing, as it would.
+    void aSketchShowsTheBandAsItPrints() {
+        ReportTemplate report = sample();
+        TemplateBand& master = bandNamed(report, QStringLiteral("MasterData1"));
+        master.objects.push_back(memo(QStringLiteral("Memo3"), {500, 1000, 6000, 500},
+                                      QStringLiteral("Page [PAGE#] of [TOTALPAGES#]")));
+        master.objects.push_back(
+            memo(QStringLiteral("Memo4"), {500, 2000, 6000, 500}, QStringLiteral("[_Other.\"Name\"]")));
+        const ReportDocument sketch = DesignSketch::band(report, report.pages[0], master);
+        QCOMPARE(sketch.pageCount(), 1);
+        QCOMPARE(sketch.page(0).extent(), QSize(report.pages[0].printableWidth(), 3000));
+        const QString dump = DocumentDump::text(sketch);
+        QVERIFY2(dump.contains(QStringLiteral("500,200 6000x500")), qPrintable(dump));
+        QVERIFY2(dump.contains(QStringLiteral("\"[FullName]\"")), qPrintable(dump));
+        QVERIFY2(dump.contains(QStringLiteral("\"Page 1 of 1\"")), qPrintable(dump));
+        QVERIFY2(!dump.contains(QStringLiteral("[Name]")), qPrintable(dump));
     }
 };
 

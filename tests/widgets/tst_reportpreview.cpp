@@ -392,16 +392,8 @@ private slots:
         QCOMPARE(preview->pageCount(), 3);
     }
 
-    void editComesLater() {
-        QString said;
-        auto answer = whenModal<QMessageBox>([&](QMessageBox* box) {
-            said = box->text();
-            box->accept();
-        });
-        child<QAction>("editAction")->trigger();
-        QVERIFY(answer->used());
-        QVERIFY2(said.contains(QStringLiteral("later version")), qPrintable(said));
-    }
+    // Pages with no layout behind them (a grid printout) have nothing to edit.
+    void editIsOffWithoutALayout() { QVERIFY(!child<QAction>("editAction")->isEnabled()); }
 
     // Printed to a PDF printer and read back with pdfinfo: the pages chosen, in their order and
     // each in its own orientation, copies collated or not.

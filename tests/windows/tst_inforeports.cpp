@@ -10,8 +10,10 @@
 #include "domain/ReportSources.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "reports/DesignEdits.h"
 #include "reports/TemplateXml.h"
 #include "settings/ProgramFolder.h"
+#include "widgets/ReportDesigner.h"
 #include "widgets/ReportPreview.h"
 #include "windows/RecordPage.h"
 #include "windows/TMainForm.h"
@@ -209,6 +211,38 @@ private slots:
                       QStringLiteral("FullName"));
         QCOMPARE(print(QStringLiteral("EmployeePage")).texts,
                  QStringList{QStringLiteral("EDITED Renamed Person")});
+    }
+
+    // Edit in the preview opens the file the print read; once saved there, the preview shows the
+    // new layout and the next print uses it.
+    void aLayoutSavedFromThePreviewPrintsNext() {
+        writeTemplate(Report::Employee, QStringLiteral("English"), QStringLiteral("NAME"),
+                      QStringLiteral("FullName"));
+        open();
+        QString editedPath;
+        QStringList shownAfterSave;
+        auto preview = whenModal<ReportPreview>([&](ReportPreview* p) {
+            p->findChild<QAction*>(QStringLiteral("editAction"))->trigger();
+            auto* designer = p->findChild<ReportDesigner*>();
+            editedPath = designer->document().path();
+            DesignProperties text;
+            text.text = QStringLiteral("SAVED");
+            designer->document().apply(
+                DesignEdits::setProperties(designer->document().layout(),
+                                           {{0, QStringLiteral("Master"), QStringLiteral("KeyMemo")}}, text));
+            designer->save();
+            shownAfterSave = ReportPages::texts(p->document());
+            designer->close();
+            p->reject();
+        });
+        window->recordPage(QStringLiteral("EmployeePage"))
+            ->pageButton(RecordPage::PageButton::Print)
+            ->trigger();
+        QVERIFY(preview->used());
+        QCOMPARE(editedPath, QDir(reportsFolder()).filePath(QStringLiteral("Employee.English.fr3")));
+        QVERIFY(!shownAfterSave.isEmpty());
+        QCOMPARE(shownAfterSave.first(), QStringLiteral("SAVED"));
+        QCOMPARE(print(QStringLiteral("EmployeePage")).texts.first(), QStringLiteral("SAVED"));
     }
 
     void aRefusedQueryEndsThePrintWithTheDatabaseText() {
