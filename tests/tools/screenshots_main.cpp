@@ -12,6 +12,7 @@
 #include "i18n/BuiltInMessages.h"
 #include "reports/InfoReport.h"
 #include "settings/PersonalSettings.h"
+#include "widgets/ReportDesigner.h"
 #include "widgets/ReportPreview.h"
 #include "widgets/ResultGrid.h"
 #include "windows/RecordPage.h"
@@ -144,6 +145,14 @@ void shootMainWindow(Shooter& shooter, const TestDatabase& database) {
     preview.resize(mainWindowSize);
     preview.show();
     shooter.save(&preview, QStringLiteral("report-preview"));
+
+    ReportDesigner designer;
+    designer.start(layout.layout, QString(), QStringLiteral("screenshot"));
+    designer.setReportData(report.readData());
+    designer.resize(mainWindowSize);
+    designer.show();
+    Shooter::settle();
+    shooter.save(&designer, QStringLiteral("report-designer"));
 
     // The import wizard on a small file of new employees: the preview, then the fields.
     QTemporaryDir files;
