@@ -11,6 +11,7 @@
 // find it there too.
 #include "BenchPostgres.h"
 #include "BenchSqlite.h"
+#include "SilentPrompt.h"
 #include "domain/SampleDataGenerator.h"
 #include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
@@ -30,14 +31,6 @@
 #include <algorithm>
 
 namespace {
-
-class SilentPrompt : public UserPrompt {
-public:
-    void message(const QString&) override {}
-    void warning(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
-    std::optional<QString> askText(const QString&, const QString&) override { return std::nullopt; }
-};
 
 QTextStream out(stdout);
 

@@ -5,6 +5,7 @@
 //   build/bench/bench_import [--rows N] [--postgres HOST:PORT]
 #include "BenchPostgres.h"
 #include "BenchSqlite.h"
+#include "SilentPrompt.h"
 #include "domain/ScreenKeys.h"
 #include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
@@ -26,14 +27,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-class SilentPrompt : public UserPrompt {
-public:
-    void message(const QString&) override {}
-    void warning(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
-    std::optional<QString> askText(const QString&, const QString&) override { return std::nullopt; }
-};
 
 const QStringList columns{
     "Employee No", "Full Name", "Hire Start Date", "Social Security No", "Street", "City", "Zip",

@@ -1,6 +1,7 @@
 // The layout designer's editing core: every edit is one undo step that gives back exactly the
 // template before it; selections line up and snap as the canvas needs; objects travel between
 // reports through the clipboard; saving never loses the old file and notices another writer.
+#include "TemplateParts.h"
 #include "reports/BuiltInLayouts.h"
 #include "reports/DesignBandEdits.h"
 #include "reports/DesignClipboard.h"
@@ -40,24 +41,10 @@ Q_DECLARE_METATYPE(DesignArrange::Size)
 
 namespace {
 
+using TemplateParts::band;
+using TemplateParts::memo;
+
 const QString employees = QStringLiteral("_EmployeeDataSet");
-
-TemplateMemo memo(const QString& name, const TemplateBox& box, const QString& text) {
-    TemplateMemo result;
-    result.name = name;
-    result.box = box;
-    result.text = text;
-    return result;
-}
-
-TemplateBand band(BandKind kind, const QString& name, int height, const QString& dataSet = {}) {
-    TemplateBand result;
-    result.kind = kind;
-    result.name = name;
-    result.height = height;
-    result.dataSet = dataSet;
-    return result;
-}
 
 // A title band with a memo and a rule, a master band with a memo, a frame and a photo, and a
 // summary.

@@ -1,6 +1,7 @@
 // Report templates in our XML format: what is written reads back as the same template, in the
 // same bytes; a file that is not ours, or has faults, says what is wrong and where, and keeps
 // what can still be printed; saving never leaves a half-written file behind.
+#include "TemplateParts.h"
 #include "reports/MemoText.h"
 #include "reports/TemplateXml.h"
 
@@ -14,22 +15,8 @@
 
 namespace {
 
-TemplateMemo memo(const QString& name, const TemplateBox& box, const QString& text) {
-    TemplateMemo result;
-    result.name = name;
-    result.box = box;
-    result.text = text;
-    return result;
-}
-
-TemplateBand band(BandKind kind, const QString& name, int height, const QString& dataSet = {}) {
-    TemplateBand result;
-    result.kind = kind;
-    result.name = name;
-    result.height = height;
-    result.dataSet = dataSet;
-    return result;
-}
+using TemplateParts::band;
+using TemplateParts::memo;
 
 // Every band kind and every object kind, with values away from their defaults.
 ReportTemplate everyKindOfPart() {

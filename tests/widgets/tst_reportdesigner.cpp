@@ -2,6 +2,7 @@
 // step, snapping to other objects' edges), the property panel, adding and undoing, the
 // clipboard between two designers, and saving: from the report preview, with a conflict, and
 // when the window closes with changes.
+#include "TemplateParts.h"
 #include "reports/DesignDocument.h"
 #include "reports/DesignEdits.h"
 #include "reports/LayoutEngine.h"
@@ -32,13 +33,7 @@
 
 namespace {
 
-TemplateMemo memo(const QString& name, const TemplateBox& box, const QString& text) {
-    TemplateMemo result;
-    result.name = name;
-    result.box = box;
-    result.text = text;
-    return result;
-}
+using TemplateParts::memo;
 
 // One page: a header band with two memos side by side and a line below them.
 ReportTemplate twoMemos(const QString& firstText = QStringLiteral("Staff training")) {
