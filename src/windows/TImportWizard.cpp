@@ -348,7 +348,7 @@ void TImportWizard::detectTextOptions() {
 }
 
 void TImportWizard::readRulerLines() {
-    if (chosenFormat() != ImportFileFormat::Text)
+    if (chosenFormat() != ImportFileFormat::Text || currentId() != TablePage)
         return;
     ImportSourceChoices source = sourceChoices();
     source.layout = {false, 0};
@@ -367,7 +367,7 @@ void TImportWizard::proposeColumnStarts() {
 }
 
 void TImportWizard::refreshPreview() {
-    if (currentId() != TablePage && !applyingChoices_)
+    if (currentId() != TablePage) // the table page reads it afresh when it shows
         return;
     previewProblem_->clear();
     preview_->clear();
