@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/CourseResourceCopy.h"
+#include "domain/DatabaseProperties.h"
 #include "domain/LookupQuery.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/TraineeRow.h"
@@ -126,6 +127,27 @@ private slots:
         QCOMPARE(rows->isNull(row, 0), value.isNull());
         if (!value.isNull())
             QCOMPARE(rows->value(row, 0), value);
+    }
+
+    // Shared options: a second workstation reads what the first stored; a stored value replaces
+    // the old one; a text that is not a number or a truth value falls back.
+    void databasePropertiesAreSharedAndReplaced() {
+        const DatabaseProperties first(db(), conn->dialect());
+        QCOMPARE(first.intValue(QStringLiteral("ExpiringDays"), 60), 60);
+        first.setValue(QStringLiteral("ExpiringDays"), 30);
+        first.setValue(QStringLiteral("ExpiringDays"), 45);
+        first.setValue(QStringLiteral("HistoryOn"), true);
+        first.setValue(QStringLiteral("Odd"), QStringLiteral("x'; DROP TABLE dbo.User; --"));
+        const auto second = testDb->connect(QStringLiteral("Second"));
+        const DatabaseProperties other(second->database(), second->dialect());
+        QCOMPARE(other.intValue(QStringLiteral("ExpiringDays"), 60), 45);
+        QCOMPARE(other.boolValue(QStringLiteral("HistoryOn"), false), true);
+        QCOMPARE(other.value(QStringLiteral("Odd")), QStringLiteral("x'; DROP TABLE dbo.User; --"));
+        QCOMPARE(other.intValue(QStringLiteral("Odd"), 7), 7);
+        QCOMPARE(other.boolValue(QStringLiteral("Odd"), true), true);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM dbo.DatabaseProperty WHERE PropertyName = ?"),
+                       {QStringLiteral("ExpiringDays")}),
+                 1);
     }
 
     void choicesAreSortedByTheirText() {
