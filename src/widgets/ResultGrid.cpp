@@ -1,4 +1,5 @@
 #include "widgets/ResultGrid.h"
+#include "widgets/FormTranslator.h"
 
 #include "i18n/GridTexts.h"
 #include "widgets/ColumnFilterList.h"
@@ -54,6 +55,7 @@ struct ResultGrid::Job {
 
 ResultGrid::ResultGrid(QWidget* parent) : QWidget(parent) {
     setProperty(GridHeader::GridProperty, true);
+    FormTranslator::textsTheirOwnWay(this); // the grid texts, handed over with the language
     model_ = new ResultModel({}, {}, this);
     build();
 }

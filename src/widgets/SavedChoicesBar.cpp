@@ -1,4 +1,5 @@
 #include "widgets/SavedChoicesBar.h"
+#include "widgets/FormTranslator.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ SavedChoicesBar::SavedChoicesBar(Actions actions, QString dialogTitle, QWidget* 
     row->addWidget(label);
     names_ = new QComboBox;
     names_->setObjectName(QStringLiteral("SavedChoicesBox"));
+    FormTranslator::keepAsShown(names_); // the names the user gave
     names_->addItems(actions_.names());
     label->setBuddy(names_);
     row->addWidget(names_, 1);

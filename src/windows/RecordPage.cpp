@@ -1,4 +1,5 @@
 #include "windows/RecordPage.h"
+#include "widgets/FormTranslator.h"
 
 #include "widgets/PromptFor.h"
 
@@ -279,6 +280,7 @@ void RecordPage::setChoices(const QString& name, const ChoiceList& choices) {
     if (!combo)
         return;
     const QSignalBlocker blocker(combo);
+    FormTranslator::keepAsShown(combo); // the choices are data
     combo->clear();
     for (const auto& [text, value] : choices)
         combo->addItem(text, value);

@@ -2,7 +2,9 @@
 
 #include "engine/DatabaseError.h"
 #include "i18n/BuiltInMessages.h"
+#include "i18n/LanguageSession.h"
 #include "settings/ProgramFolder.h"
+#include "widgets/SecondaryWindowTranslator.h"
 #include "windows/TMainForm.h"
 #include "windows/TSplashForm.h"
 
@@ -36,7 +38,12 @@ int StartUpSequence::run() {
         QMessageBox::critical(nullptr, QStringLiteral("Skillory"), e.text());
         return 1;
     }
-    mainWindow->setLanguage(dataLayerConnection_->settingsTable().current().Language);
+    languageSession_ = std::make_unique<LanguageSession>(
+        LanguageName(dataLayerConnection_->settingsTable().current().Language),
+        LanguageFiles(ProgramFolder::path()));
+    mainWindow->setLanguageSession(languageSession_.get(), &messages_);
+    // The program's own dialogs follow the main window's language whenever they are shown.
+    qApp->installEventFilter(new SecondaryWindowTranslator(*languageSession_, mainWindow.get()));
     prompt_.setParent(mainWindow.get());
     mainWindow->show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include "domain/SignedInUser.h"
 #include "domain/TTrainingDataModule.h"
+#include "i18n/LanguageSession.h"
 #include "i18n/MsgLangRes.h"
 #include "settings/TrainingDatabase.h"
 #include "widgets/MessageBoxPrompt.h"
@@ -26,4 +27,5 @@ private:
     MessageBoxPrompt prompt_;
     std::unique_ptr<TrainingDatabase> dataLayerConnection_;
     std::unique_ptr<TTrainingDataModule> dataModule_;
+    std::unique_ptr<LanguageSession> languageSession_;
 };

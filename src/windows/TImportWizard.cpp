@@ -1,4 +1,5 @@
 #include "windows/TImportWizard.h"
+#include "widgets/FormTranslator.h"
 
 #include "engine/DataSet.h"
 #include "exchange/DelimitedTextReader.h"
@@ -317,6 +318,7 @@ void TImportWizard::readParts() {
     const QSignalBlocker blocker(partBox_);
     const QString wanted = !pendingPart_.isEmpty() ? pendingPart_ : partBox_->currentData().toString();
     partBox_->clear();
+    FormTranslator::keepAsShown(partBox_); // the source's own sheet and table names
     if (!hasParts)
         return;
     partLabel_->setText(info.partTitle + QLatin1Char(':'));

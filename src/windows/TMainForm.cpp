@@ -4,10 +4,14 @@
 #include "windows/TImportWizard.h"
 
 #include "domain/ScreenKeys.h"
+#include "i18n/GridTexts.h"
+#include "i18n/LanguageSession.h"
 #include "lookups/Pickers.h"
 #include "settings/ProgramFolder.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/LocalPageView.h"
+#include "widgets/QtOwnTexts.h"
 #include "windows/HelpWindow.h"
 #include "windows/TAboutBox.h"
 #include "windows/TCoursePage.h"
@@ -266,9 +270,32 @@ void TMainForm::FormShow() {
         users->setLevels(levels);
         users->showAdministration(user_.administersUsers());
     }
-    // Languages other than English are loaded here once they are available.
+    loadLanguage();
     module_->markOverdueEventsDelayed(QDate::currentDate());
     dock(Panel::TrainingEvents)->raise();
+}
+
+void TMainForm::setLanguageSession(LanguageSession* session, MsgLangRes* messages) {
+    languageSession_ = session;
+    translatedMessages_ = messages;
+    if (session)
+        language_ = session->language().text();
+}
+
+// The window's texts, then the message table the rights tests and the status update read from
+// now on; for the languages the program carries, the grids' and Qt's own texts as well.
+void TMainForm::loadLanguage() {
+    if (!languageSession_ || !languageSession_->isActive())
+        return;
+    FormTranslator(*languageSession_, QStringLiteral("TMainForm")).translate(this);
+    if (translatedMessages_)
+        languageSession_->loadMessages(*translatedMessages_, QStringLiteral("TMainForm"));
+    languageSession_->setMainFormsLoaded();
+    if (languageSession_->language().hasOwnTexts()) {
+        GridTexts::handOver(messages_);
+        QtOwnTexts::install(languageSession_->language());
+    }
+    languageSession_->save();
 }
 
 bool TMainForm::settlePendingEdits() {

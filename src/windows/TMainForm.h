@@ -9,6 +9,7 @@
 #include <QMap>
 #include <memory>
 
+class LanguageSession;
 class QDockWidget;
 class QTabWidget;
 class Pickers;
@@ -37,6 +38,9 @@ public:
 
     // The language setting, which picks the printed reports' templates ("English" by default).
     void setLanguage(const QString& language) { language_ = language; }
+    // The run's language: when first shown, the window's texts take it, and so does the message
+    // table (the one given to the constructor) that the whole program reads.
+    void setLanguageSession(LanguageSession* session, MsgLangRes* messages);
     // The Print action of a record page: the report of the record on screen, in its preview.
     void printReport(ReportSources::Report report);
     // The import wizard on the employee table.
@@ -56,6 +60,7 @@ private:
     void followEditing(TTrainingDataModule::Page page, bool editing);
     void FormCreate();
     void FormShow();
+    void loadLanguage();
     bool settlePendingEdits();
 
     TTrainingDataModule* module_;
@@ -63,6 +68,8 @@ private:
     Pickers* pickers_;
     SignedInUser user_;
     const MsgLangRes& messages_;
+    LanguageSession* languageSession_ = nullptr;
+    MsgLangRes* translatedMessages_ = nullptr;
     QMap<int, QDockWidget*> docks_;
     QMap<int, QTabWidget*> pageAreas_;
     QMap<int, RecordPage*> editingPages_; // TTrainingDataModule::Page -> its record page

@@ -2,7 +2,11 @@
 
 #include "engine/DatabaseError.h"
 #include "i18n/BuiltInMessages.h"
+#include "i18n/LanguageSession.h"
+#include "settings/ProgramFolder.h"
 #include "widgets/DesktopAlert.h"
+#include "widgets/FormTranslator.h"
+#include "widgets/QtOwnTexts.h"
 #include "windows/FirstStartAssistant.h"
 #include "windows/TCheckDBConnection.h"
 
@@ -182,6 +186,7 @@ void TSplashForm::showEvent(QShowEvent* event) {
 void TSplashForm::FormShow() {
     if (!login_)
         return;
+    loadLanguage();
     try {
         const QString typed = userName_->currentText();
         userName_->addItems(login_->userNames());
@@ -189,6 +194,22 @@ void TSplashForm::FormShow() {
     } catch (const DatabaseError& e) {
         QMessageBox::warning(this, QStringLiteral("Skillory"), e.text());
     }
+}
+
+// The window's texts, then its messages, which the sign-in compares stored screen names with.
+void TSplashForm::loadLanguage() {
+    LanguageSession session(LanguageName(settingsTable().current().Language),
+                            LanguageFiles(ProgramFolder::path()));
+    if (!session.isActive())
+        return;
+    // The product line is a name, not a text to translate; written texts are marked "<…>" so a
+    // translator sees which ones still wait for a translation.
+    FormTranslator(session, QStringLiteral("TSplashForm"), {{QStringLiteral("ProductLabel")}, true})
+        .translate(this);
+    session.loadMessages(messages_, QStringLiteral("TSplashForm"));
+    if (session.language().hasOwnTexts())
+        QtOwnTexts::install(session.language());
+    session.save();
 }
 
 void TSplashForm::keyPressEvent(QKeyEvent* event) {

@@ -46,6 +46,7 @@ protected:
 private:
     void buildLayout();
     void FormShow();
+    void loadLanguage();
     void OKButtonClick();
     bool connectWithRepair();
 

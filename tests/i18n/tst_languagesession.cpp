@@ -1,0 +1,168 @@
+// A run's language: which files are read and completed, how their values are taken, and how
+// older files in a Windows code page are read.
+#include "i18n/IniFile.h"
+#include "i18n/LanguageSession.h"
+#include "i18n/MsgLangRes.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLanguageSession : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    QString programFolder() const { return scratch_.filePath(QStringLiteral("program")); }
+    QString userFolder() const { return scratch_.filePath(QStringLiteral("user")); }
+    LanguageSession session(const QString& language) const {
+        return LanguageSession(LanguageName(language), LanguageFiles(programFolder(), userFolder()));
+    }
+    void ship(const QString& fileName, const QByteArray& bytes) const {
+        QFile file(QDir(programFolder()).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static MsgLangRes table() {
+        return {{"StrPlanned", "Planned"}, {"StrDelayed", "Delayed"}, {"StrCanceled", "Canceled"}};
+    }
+
+private slots:
+    void init() {
+        QDir(programFolder()).removeRecursively();
+        QDir(userFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(programFolder()));
+    }
+
+    void englishReadsAndWritesNothing() {
+        ship(QStringLiteral("Training.Constants.English"), "[TMainForm]\r\nStrPlanned=Geplant\r\n");
+        LanguageSession english = session(QStringLiteral("English"));
+        QVERIFY(!english.isActive());
+        MsgLangRes messages = table();
+        english.loadMessages(messages, QStringLiteral("TMainForm"));
+        english.completeForm(QStringLiteral("TMainForm"), QStringLiteral("X_Caption"), QStringLiteral("X"));
+        QVERIFY(english.save());
+        QCOMPARE(messages.text(QStringLiteral("StrPlanned")), QStringLiteral("Planned"));
+        QVERIFY(!QDir(userFolder()).exists());
+    }
+
+    // A language nobody translated yet: its files appear holding every key with the English text,
+    // in the table's order, and the texts stay English.
+    void aNewLanguageGetsFilesWithEveryKey() {
+        LanguageSession klingon = session(QStringLiteral("Klingon"));
+        MsgLangRes messages = table();
+        klingon.loadMessages(messages, QStringLiteral("TMainForm"));
+        klingon.completeForm(QStringLiteral("TMainForm"), QStringLiteral("Post_Caption"),
+                             QStringLiteral("Post"));
+        QVERIFY(klingon.save());
+        QCOMPARE(messages.text(QStringLiteral("StrDelayed")), QStringLiteral("Delayed"));
+        const IniFile constants(QDir(userFolder()).filePath(QStringLiteral("Training.Constants.Klingon")));
+        QCOMPARE(constants.keys(QStringLiteral("TMainForm")),
+                 (QStringList{"StrPlanned", "StrDelayed", "StrCanceled"}));
+        QCOMPARE(constants.value(QStringLiteral("TMainForm"), QStringLiteral("StrCanceled")),
+                 QStringLiteral("Canceled"));
+        const IniFile forms(QDir(userFolder()).filePath(QStringLiteral("Training.Forms.Klingon")));
+        QCOMPARE(forms.value(QStringLiteral("TMainForm"), QStringLiteral("Post_Caption")),
+                 QStringLiteral("Post"));
+    }
+
+    void valuesAreTakenAsTheFileGivesThem_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("translated") << QByteArray("StrPlanned=Geplant") << "Geplant"
+                                    << "Geplant";
+        QTest::newRow("marked as waiting") << QByteArray("StrPlanned=<Geplant>") << "Geplant"
+                                           << "<Geplant>";
+        QTest::newRow("only the opening mark") << QByteArray("StrPlanned=<Geplant") << "<Geplant"
+                                               << "<Geplant";
+        QTest::newRow("only the closing mark") << QByteArray("StrPlanned=Geplant>") << "Geplant>"
+                                               << "Geplant>";
+        QTest::newRow("empty: English, and the file gets it") << QByteArray("StrPlanned=") << "Planned"
+                                                              << "Planned";
+        QTest::newRow("key in another case") << QByteArray("strplanned=Geplant") << "Geplant"
+                                             << "Geplant";
+    }
+    void valuesAreTakenAsTheFileGivesThem() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        ship(QStringLiteral("Training.Constants.German"), "[TMainForm]\r\n" + line + "\r\n");
+        LanguageSession german = session(QStringLiteral("German"));
+        MsgLangRes messages = table();
+        german.loadMessages(messages, QStringLiteral("TMainForm"));
+        QVERIFY(german.save());
+        QCOMPARE(messages.text(QStringLiteral("StrPlanned")), shown);
+        QCOMPARE(messages.text(QStringLiteral("NoSuchKey")), QString());
+        const IniFile completed(QDir(userFolder()).filePath(QStringLiteral("Training.Constants.German")));
+        QCOMPARE(completed.value(QStringLiteral("TMainForm"), QStringLiteral("StrPlanned")), written);
+        QCOMPARE(completed.value(QStringLiteral("TMainForm"), QStringLiteral("StrDelayed")),
+                 QStringLiteral("Delayed"));
+    }
+
+    // Files written on Windows in the code page of their character set keep working; UTF-8 files
+    // with or without a byte order mark are read as UTF-8, whatever character set they name.
+    void olderFilesAreReadInTheirCodePage_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Cyrillic, 204") << QByteArray("[TMainForm]\r\nTMainForm_FontCharset=204\r\n"
+                                                     "StrPlanned=\xCF\xEB\xE0\xED")
+                                       << QStringLiteral("План");
+        QTest::newRow("Turkish, 162") << QByteArray("[TMainForm]\r\nTMainForm_FontCharset=162\r\n"
+                                                    "StrPlanned=\xDD\xFD\xFE\xF0")
+                                      << QStringLiteral("İışğ");
+        QTest::newRow("no character set: Windows-1252")
+            << QByteArray("[TMainForm]\r\nStrPlanned=Pr\xE9vu \x80") << QStringLiteral("Prévu €");
+        QTest::newRow("UTF-8 naming 204") << QByteArray("[TMainForm]\r\nTMainForm_FontCharset=204\r\n"
+                                                        "StrPlanned=İışğ")
+                                          << QStringLiteral("İışğ");
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xEF\xBB\xBF[TMainForm]\r\nStrPlanned=План") << QStringLiteral("План");
+    }
+    void olderFilesAreReadInTheirCodePage() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ship(QStringLiteral("Training.Constants.Russian"), bytes);
+        LanguageSession russian = session(QStringLiteral("Russian"));
+        MsgLangRes messages = table();
+        russian.loadMessages(messages, QStringLiteral("TMainForm"));
+        QCOMPARE(messages.text(QStringLiteral("StrPlanned")), text);
+        // Written back as UTF-8, the text reads the same the next time.
+        QVERIFY(russian.save());
+        LanguageSession again = session(QStringLiteral("Russian"));
+        MsgLangRes reread = table();
+        again.loadMessages(reread, QStringLiteral("TMainForm"));
+        QCOMPARE(reread.text(QStringLiteral("StrPlanned")), text);
+    }
+
+    void anUnwritableFolderWritesNothingAndKeepsEnglish() {
+        const LanguageFiles files(programFolder(), QStringLiteral("/proc/no-such-folder"));
+        LanguageSession french(LanguageName(QStringLiteral("French")), files);
+        MsgLangRes messages = table();
+        french.loadMessages(messages, QStringLiteral("TMainForm"));
+        QVERIFY(!french.save());
+        QCOMPARE(messages.text(QStringLiteral("StrPlanned")), QStringLiteral("Planned"));
+    }
+
+    void languageNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("English") << "English" << true << "";
+        QTest::newRow("english is another language") << "english" << false << "";
+        QTest::newRow("German") << "German" << false << "de";
+        QTest::newRow("german carries no texts") << "german" << false << "";
+        QTest::newRow("Turkish") << "Turkish" << false << "tr";
+        QTest::newRow("Klingon") << "Klingon" << false << "";
+    }
+    void languageNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, english);
+        QFETCH(QString, code);
+        const LanguageName language(name);
+        QCOMPARE(language.isEnglish(), english);
+        QCOMPARE(language.code(), code);
+        QCOMPARE(language.hasOwnTexts(), !code.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguageSession)
+#include "tst_languagesession.moc"
