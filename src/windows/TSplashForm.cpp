@@ -3,10 +3,10 @@
 #include "engine/DatabaseError.h"
 #include "i18n/BuiltInMessages.h"
 #include "i18n/LanguageSession.h"
+#include "i18n/QtOwnTexts.h"
 #include "settings/ProgramFolder.h"
 #include "widgets/DesktopAlert.h"
 #include "widgets/FormTranslator.h"
-#include "widgets/QtOwnTexts.h"
 #include "windows/FirstStartAssistant.h"
 #include "windows/TCheckDBConnection.h"
 

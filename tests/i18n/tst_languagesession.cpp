@@ -3,6 +3,7 @@
 #include "i18n/IniFile.h"
 #include "i18n/LanguageSession.h"
 #include "i18n/MsgLangRes.h"
+#include "i18n/QtOwnTexts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,6 +141,14 @@ private slots:
         french.loadMessages(messages, QStringLiteral("TMainForm"));
         QVERIFY(!french.save());
         QCOMPARE(messages.text(QStringLiteral("StrPlanned")), QStringLiteral("Planned"));
+    }
+
+    // Qt's standard buttons follow a language the program carries; another name keeps English.
+    void qtsOwnTextsFollowTheLanguage() {
+        QVERIFY(!QtOwnTexts::install(LanguageName(QStringLiteral("Klingon"))));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QVERIFY(QtOwnTexts::install(LanguageName(QStringLiteral("German"))));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     }
 
     void languageNames_data() {

@@ -1,4 +1,4 @@
-#include "widgets/QtOwnTexts.h"
+#include "i18n/QtOwnTexts.h"
 
 #include "i18n/LanguageName.h"
 
