@@ -46,7 +46,9 @@ int StartUpSequence::run() {
     qApp->installEventFilter(new SecondaryWindowTranslator(*languageSession_, mainWindow.get()));
     prompt_.setParent(mainWindow.get());
     mainWindow->show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    languageSession_->save(); // the texts asked for since the last dialog was shown
+    return exitCode;
 }
 
 // The data layer makes its own connection and opens every data set; a failure here is

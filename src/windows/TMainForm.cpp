@@ -5,6 +5,7 @@
 
 #include "domain/ScreenKeys.h"
 #include "i18n/GridTexts.h"
+#include "i18n/LanguageFileTranslator.h"
 #include "i18n/LanguageSession.h"
 #include "i18n/QtOwnTexts.h"
 #include "lookups/Pickers.h"
@@ -295,6 +296,8 @@ void TMainForm::loadLanguage() {
         GridTexts::handOver(messages_);
         QtOwnTexts::install(languageSession_->language());
     }
+    // The texts the dialogs, the preview and the wizards ask for from now on.
+    QCoreApplication::installTranslator(new LanguageFileTranslator(*languageSession_, this));
     languageSession_->save();
 }
 

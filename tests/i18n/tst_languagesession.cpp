@@ -1,6 +1,7 @@
 // A run's language: which files are read and completed, how their values are taken, and how
 // older files in a Windows code page are read.
 #include "i18n/IniFile.h"
+#include "i18n/LanguageFileTranslator.h"
 #include "i18n/LanguageSession.h"
 #include "i18n/MsgLangRes.h"
 #include "i18n/QtOwnTexts.h"
@@ -149,6 +150,30 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
         QVERIFY(QtOwnTexts::install(LanguageName(QStringLiteral("German"))));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+
+    // tr() texts of the program's own classes come from the constants file, keyed by their English
+    // text; a text the file lacks stays English and is written in; Qt's classes are not touched.
+    void askedForTextsComeFromTheConstantsFile() {
+        ship(QStringLiteral("Training.Constants.Italian"),
+             "[TExportWizard]\r\nComma=Virgola\r\nA\\x3dB=A uguale B\r\n");
+        LanguageSession italian = session(QStringLiteral("Italian"));
+        LanguageFileTranslator translator(italian);
+        QCOMPARE(translator.translate("TExportWizard", "Comma"), QStringLiteral("Virgola"));
+        QCOMPARE(translator.translate("TExportWizard", "A=B"), QStringLiteral("A uguale B"));
+        QCOMPARE(translator.translate("TExportWizard", "Two\nlines"), QString());
+        QCOMPARE(translator.translate("TExportWizard", "; not a comment"), QString());
+        QCOMPARE(translator.translate("QFileDialog", "Open"), QString());
+        QVERIFY(italian.save());
+        LanguageSession again = session(QStringLiteral("Italian"));
+        LanguageFileTranslator reread(again);
+        // Written as English, and read back as English: the program shows the text unchanged.
+        QCOMPARE(reread.translate("TExportWizard", "Two\nlines"), QStringLiteral("Two\nlines"));
+        QCOMPARE(reread.translate("TExportWizard", "; not a comment"), QStringLiteral("; not a comment"));
+        const IniFile written(QDir(userFolder()).filePath(QStringLiteral("Training.Constants.Italian")));
+        QVERIFY(!written.sections().contains(QStringLiteral("QFileDialog")));
+        QCOMPARE(written.value(QStringLiteral("TExportWizard"), QStringLiteral("Comma")),
+                 QStringLiteral("Virgola"));
     }
 
     void languageNames_data() {

@@ -1,0 +1,49 @@
+#include "i18n/LanguageFileTranslator.h"
+
+#include "i18n/LanguageSession.h"
+
+LanguageFileTranslator::LanguageFileTranslator(LanguageSession& session, QObject* parent)
+    : QTranslator(parent), session_(session) {}
+
+bool LanguageFileTranslator::isEmpty() const {
+    return !session_.isActive();
+}
+
+QString LanguageFileTranslator::keyOf(const QString& text) {
+    QString key;
+    key.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            key += QLatin1String("\\\\");
+        else if (c == QLatin1Char('=')) // the first "=" of a line ends its key
+            key += QLatin1String("\\x3d");
+        else if (c == QLatin1Char('\n'))
+            key += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            key += QLatin1String("\\t");
+        else
+            key += c;
+    }
+    if (key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#')) ||
+        key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(' ')))
+        key.prepend(QLatin1Char('\\'));
+    if (key.endsWith(QLatin1Char(' ')))
+        key.append(QLatin1Char('\\'));
+    return key;
+}
+
+QString LanguageFileTranslator::translate(const char* context, const char* sourceText,
+                                          const char* disambiguation, int) const {
+    if (!context || !sourceText || *sourceText == '\0' || context[0] == 'Q')
+        return {};
+    const QString english = QString::fromUtf8(sourceText);
+    QString key = keyOf(english);
+    if (disambiguation && *disambiguation)
+        key += QLatin1Char('|') + keyOf(QString::fromUtf8(disambiguation));
+    const QString section = QString::fromLatin1(context);
+    const QMutexLocker lock(&mutex_);
+    if (const std::optional<QString> translated = session_.constantText(section, key))
+        return *translated;
+    session_.completeConstant(section, key, english);
+    return {};
+}
