@@ -80,6 +80,31 @@ void TSplashForm::buildLayout() {
     productLine_->move(12, 297);
     productLine_->adjustSize();
 
+    // The texts on the artwork are labels, so that a language can give them its own words.
+    const auto artworkText = [this](const QString& name, const QString& text, const QRect& place,
+                                    Qt::Alignment alignment, const QColor& colour, int pointSize) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setGeometry(place);
+        label->setAlignment(alignment);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+        QFont font = label->font();
+        font.setPointSize(pointSize);
+        label->setFont(font);
+        return label;
+    };
+    artworkText(QStringLiteral("TaglineLabel"), QStringLiteral("Staff training, well run"),
+                QRect(0, 120, 344, 24), Qt::AlignCenter, Qt::white, 10);
+    const QColor captionColour(0xdd, 0xe6, 0xf0);
+    artworkText(QStringLiteral("UserNameLabel"), QStringLiteral("User name"), QRect(60, 231, 140, 22),
+                Qt::AlignRight | Qt::AlignVCenter, captionColour, font().pointSize())
+        ->setBuddy(userName_);
+    artworkText(QStringLiteral("PasswordLabel"), QStringLiteral("Password"), QRect(60, 266, 140, 22),
+                Qt::AlignRight | Qt::AlignVCenter, captionColour, font().pointSize())
+        ->setBuddy(password_);
+
     translatorLine_ = new QLabel(this);
     translatorLine_->setObjectName(QStringLiteral("TranslatorLabel"));
     translatorLine_->setGeometry(12, 326, 205, translatorLine_->sizeHint().height());
@@ -115,15 +140,6 @@ void TSplashForm::paintEvent(QPaintEvent*) {
     title.setBold(true);
     painter.setFont(title);
     painter.drawText(QRect(0, 70, 344, 50), Qt::AlignCenter, QStringLiteral("Skillory"));
-    QFont subtitle = font();
-    subtitle.setPointSize(10);
-    painter.setFont(subtitle);
-    painter.drawText(QRect(0, 120, 344, 24), Qt::AlignCenter, QStringLiteral("Staff training, well run"));
-
-    painter.setPen(QColor(0xdd, 0xe6, 0xf0));
-    painter.drawText(QRect(100, 231, 100, 22), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("User name"));
-    painter.drawText(QRect(100, 266, 100, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Password"));
 
     painter.fillRect(QRect(0, 286, 344, 58), QColor(255, 255, 255, 235));
 }

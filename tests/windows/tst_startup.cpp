@@ -9,6 +9,8 @@
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "i18n/IniFile.h"
+#include "settings/ProgramFolder.h"
 #include "widgets/DesktopAlert.h"
 #include "windows/TCheckDBConnection.h"
 #include "windows/TFirstAdminDialog.h"
@@ -21,6 +23,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -242,6 +246,61 @@ private slots:
         splash.cancelButton()->click();
         QCOMPARE(splash.result(), int(QDialog::Rejected));
         QVERIFY(splash.signedInUser().isEmpty());
+    }
+
+    // Under another language the login window shows its texts, and compares the screen names
+    // stored with the rights in that language: rows written in it count, rows in English do not.
+    void theLoginWindowSpeaksTheLanguage() {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir(userFolder).removeRecursively();
+        QTemporaryDir programFolder;
+        const auto ship = [&](const char* name, const QByteArray& text) {
+            QFile file(programFolder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        ship("Training.Constants.German", "[TSplashForm]\r\nStrAuthCourses=Kurse\r\nStrAuthQuiz=<Quiz>\r\n");
+        ship("Training.Forms.German", "[TSplashForm]\r\nPasswordLabel_Caption=Kennwort\r\n");
+        const QString shippedFolder = ProgramFolder::path();
+        ProgramFolder::setPath(programFolder.path());
+
+        adminDb = std::make_unique<TestDatabase>();
+        adminDb->installSchema();
+        {
+            MsgLangRes german = BuiltInMessages::mainWindow();
+            german.setText(QStringLiteral("StrAuthCourses"), QStringLiteral("Kurse"));
+            auto conn = adminDb->connect(QStringLiteral("setup"));
+            FirstAdministrator::create(conn->database(), conn->dialect(), QStringLiteral("pw"), german);
+        }
+        adminDb->writeSettings(QStringLiteral("[ProgramSettings]\r\nLanguage=German\r\n"));
+        login = std::make_unique<TSplashForm>(adminDb->settingsPath());
+        QVERIFY(login->FormCreate());
+        login->show();
+        QVERIFY(QTest::qWaitForWindowExposed(login.get()));
+        ProgramFolder::setPath(shippedFolder);
+
+        QCOMPARE(login->findChild<QLabel*>(QStringLiteral("PasswordLabel"))->text(),
+                 QStringLiteral("Kennwort"));
+        login->passwordBox()->setText(QStringLiteral("pw"));
+        login->okButton()->click();
+        QCOMPARE(login->result(), int(QDialog::Accepted));
+        const SignedInUser user = login->signedInUser();
+        QCOMPARE(user.right(QStringLiteral("StrAuthCourses")), QStringLiteral("Insert/Delete"));
+        QCOMPARE(user.right(QStringLiteral("StrAuthEmployee")), QStringLiteral("Insert/Delete"));
+        QCOMPARE(user.right(QStringLiteral("StrAuthQuiz")), QStringLiteral("Insert/Delete"));
+
+        // The texts still to translate are written marked, the translated ones stay as they were.
+        const IniFile forms(QDir(userFolder).filePath(QStringLiteral("Training.Forms.German")));
+        QCOMPARE(forms.value(QStringLiteral("TSplashForm"), QStringLiteral("UserNameLabel_Caption")),
+                 QStringLiteral("<User name>"));
+        QCOMPARE(forms.value(QStringLiteral("TSplashForm"), QStringLiteral("PasswordLabel_Caption")),
+                 QStringLiteral("Kennwort"));
+        QVERIFY(!forms.hasKey(QStringLiteral("TSplashForm"), QStringLiteral("ProductLabel_Caption")));
+        const IniFile constants(QDir(userFolder).filePath(QStringLiteral("Training.Constants.German")));
+        QCOMPARE(constants.value(QStringLiteral("TSplashForm"), QStringLiteral("StrTitle")),
+                 QStringLiteral("Login Error"));
+        QDir(userFolder).removeRecursively();
     }
 
     void loginWindowLayout() {
