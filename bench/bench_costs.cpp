@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -41,14 +42,15 @@ QString rawDepartmentSql(int year) {
                "COALESCE(BudgetCost, 0) END * 1.0 AS budget, COALESCE(ActualCost, 0) * 1.0 AS actual FROM "
                "dbo.TrainingEvent WHERE ScheduledStartDate >= '%1-01-01' AND ScheduledStartDate < "
                "'%2-01-01'), "
-               "heads AS (SELECT t.EventNo AS eno, COALESCE(t.DepartmentCode, '') AS dept, COUNT(*) AS n "
-               "FROM "
-               "dbo.TrainingEventTrainee t JOIN pe ON pe.eno = t.EventNo GROUP BY t.EventNo, "
-               "COALESCE(t.DepartmentCode, '')), "
-               "tot AS (SELECT eno, SUM(n) AS total FROM heads GROUP BY eno) "
-               "SELECT h.dept, SUM(pe.budget * COALESCE(h.n, 1) / COALESCE(tot.total, 1)), "
-               "SUM(pe.actual * COALESCE(h.n, 1) / COALESCE(tot.total, 1)), COUNT(DISTINCT pe.eno) FROM pe "
-               "LEFT JOIN heads h ON h.eno = pe.eno LEFT JOIN tot ON tot.eno = pe.eno GROUP BY h.dept")
+               "tot AS (SELECT pe.eno AS eno, pe.budget / COUNT(*) AS b, pe.actual / COUNT(*) AS a FROM pe "
+               "JOIN "
+               "dbo.TrainingEventTrainee t ON t.EventNo = pe.eno GROUP BY pe.eno, pe.budget, pe.actual) "
+               "SELECT COALESCE(t.DepartmentCode, ''), SUM(tot.b), SUM(tot.a), COUNT(DISTINCT tot.eno) FROM "
+               "tot "
+               "JOIN dbo.TrainingEventTrainee t ON t.EventNo = tot.eno GROUP BY COALESCE(t.DepartmentCode, "
+               "'') "
+               "UNION ALL SELECT NULL, SUM(budget), SUM(actual), COUNT(*) FROM pe WHERE NOT EXISTS "
+               "(SELECT 1 FROM dbo.TrainingEventTrainee x WHERE x.EventNo = pe.eno)")
         .arg(year)
         .arg(year + 1);
 }
@@ -122,10 +124,16 @@ int main(int argc, char** argv) {
         const SignedInUser admin = administrator();
         TTrainingDataModule dm(db, SqlDialect::of(Backend::Sqlite), admin, messages, prompt);
         postMs(dm, 20, QStringLiteral("warm")); // the first statements prepared, the file's pages read
-        dm.changeHistory().setEnabled(false);
-        const double without = postMs(dm, posts, QStringLiteral("off"));
-        dm.changeHistory().setEnabled(true);
-        const double with = postMs(dm, posts, QStringLiteral("on"));
+        // Taken in turns, the best of each: neither gains from coming second.
+        double without = -1, with = -1;
+        for (int run = 0; run < BenchRuns; ++run) {
+            dm.changeHistory().setEnabled(false);
+            const double off = postMs(dm, posts, QStringLiteral("off %1").arg(run));
+            dm.changeHistory().setEnabled(true);
+            const double on = postMs(dm, posts, QStringLiteral("on %1").arg(run));
+            without = without < 0 ? off : std::min(without, off);
+            with = with < 0 ? on : std::min(with, on);
+        }
         out << QStringLiteral("%1 event posts: %2 ms without history, %3 ms with it; ratio %4\n")
                    .arg(posts)
                    .arg(without, 0, 'f', 1)

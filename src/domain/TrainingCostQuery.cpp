@@ -62,19 +62,21 @@ std::vector<TrainingCostQuery::Line> TrainingCostQuery::lines(Dimension dimensio
     QString select;
     switch (dimension) {
     case Dimension::Department: {
-        // Each event's cost split by the head count of each department among its trainees.
+        // Each event's cost divided by its head count once, then added up per trainee by the
+        // trainee's department; events without trainees on a line of their own.
+        const QString trainees = dialect_.table(QStringLiteral("TrainingEventTrainee"));
         const QString dept = QStringLiteral("COALESCE(t.%1, '')").arg(q("DepartmentCode"));
         select =
             QStringLiteral(
-                ", heads AS (SELECT t.%1 AS eno, %2 AS dept, COUNT(*) AS n FROM %3 t "
-                "JOIN pe ON pe.eno = t.%1 GROUP BY t.%1, %2), "
-                "tot AS (SELECT eno, SUM(n) AS total FROM heads GROUP BY eno) "
-                "SELECT h.dept, 0, MAX(d.%4), SUM(pe.budget * COALESCE(h.n, 1) / COALESCE(tot.total, 1)), "
-                "SUM(pe.actual * COALESCE(h.n, 1) / COALESCE(tot.total, 1)), COUNT(DISTINCT pe.eno) "
-                "FROM pe LEFT JOIN heads h ON h.eno = pe.eno LEFT JOIN tot ON tot.eno = pe.eno "
-                "LEFT JOIN %5 d ON d.%6 = h.dept GROUP BY h.dept")
-                .arg(q("EventNo"), dept, dialect_.table(QStringLiteral("TrainingEventTrainee")),
-                     q("DepartmentName"), dialect_.table(QStringLiteral("Department")), q("DepartmentNo"));
+                ", tot AS (SELECT pe.eno AS eno, pe.budget / COUNT(*) AS b, pe.actual / COUNT(*) AS a "
+                "FROM pe JOIN %1 t ON t.%2 = pe.eno GROUP BY pe.eno, pe.budget, pe.actual), "
+                "shares AS (SELECT %3 AS dept, SUM(tot.b) AS b, SUM(tot.a) AS a, "
+                "COUNT(DISTINCT tot.eno) AS events FROM tot JOIN %1 t ON t.%2 = tot.eno GROUP BY %3) "
+                "SELECT s.dept, 0, d.%4, s.b, s.a, s.events FROM shares s LEFT JOIN %5 d ON d.%6 = s.dept "
+                "UNION ALL SELECT NULL, 0, NULL, SUM(pe.budget), SUM(pe.actual), COUNT(*) FROM pe "
+                "WHERE NOT EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = pe.eno)")
+                .arg(trainees, q("EventNo"), dept, q("DepartmentName"),
+                     dialect_.table(QStringLiteral("Department")), q("DepartmentNo"));
         break;
     }
     case Dimension::EventType:
@@ -131,7 +133,8 @@ std::vector<TrainingCostQuery::Line> TrainingCostQuery::lines(Dimension dimensio
         line.budget = query.value(3).toDouble();
         line.actual = query.value(4).toDouble();
         line.events = query.value(5).toInt();
-        result.push_back(std::move(line));
+        if (line.events > 0) // the unassigned line of a period where every event has trainees
+            result.push_back(std::move(line));
     }
     // Unassigned last; otherwise by code.
     std::sort(result.begin(), result.end(), [](const Line& a, const Line& b) {
