@@ -40,8 +40,14 @@ bool isPassword(const RowChange& change, const QString& column) {
 
 ChangeHistory::ChangeHistory(const QSqlDatabase& db, const SqlDialect& dialect, const QString& userName)
     : db_(db), dialect_(dialect), userName_(userName) {
-    SchemaInstaller::ensureTable(db_, dialect_, Table);
-    enabled_ = DatabaseProperties(db_, dialect_).boolValue(EnabledProperty, true);
+    try {
+        SchemaInstaller::ensureTable(db_, dialect_, Table);
+        enabled_ = DatabaseProperties(db_, dialect_).boolValue(EnabledProperty, true);
+    } catch (const DatabaseError& e) {
+        // A login that may not create tables still works; it only records nothing.
+        enabled_ = false;
+        unavailable_ = e.text();
+    }
 }
 
 QString ChangeHistory::passwordChangedText() {

@@ -25,6 +25,8 @@ public:
     void recordDeletesWhere(const QString& table, const QString& column, const QVariant& value);
 
     bool isEnabled() const { return enabled_; }
+    // Why the database keeps no history (its table could not be made); empty when it can.
+    const QString& unavailableReason() const { return unavailable_; }
     void setEnabled(bool enabled);
     // Rows older than this many days go when pruned; 0: none.
     int keepDays() const;
@@ -60,4 +62,5 @@ private:
     const SqlDialect& dialect_;
     QString userName_;
     bool enabled_ = true;
+    QString unavailable_;
 };

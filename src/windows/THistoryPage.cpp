@@ -130,8 +130,16 @@ void THistoryPage::loadSettings() {
     ActionGuard::run(this, [this] {
         const QSignalBlocker blockRecording(recording_);
         const QSignalBlocker blockDays(keepDays_);
-        recording_->setChecked(module_->changeHistory().isEnabled());
-        keepDays_->setValue(module_->changeHistory().keepDays());
+        const ChangeHistory& history = module_->changeHistory();
+        recording_->setChecked(history.isEnabled());
+        if (!history.unavailableReason().isEmpty()) {
+            // Without its table there is nothing to switch, prune or show.
+            for (QWidget* w : std::initializer_list<QWidget*>{recording_, keepDays_, prune_, query_})
+                w->setEnabled(false);
+            count_->setText(tr("This database keeps no history: %1").arg(history.unavailableReason()));
+            return;
+        }
+        keepDays_->setValue(history.keepDays());
     });
 }
 
