@@ -1,5 +1,6 @@
 #include "domain/CascadeRules.h"
 
+#include "domain/ChangeHistory.h"
 #include "domain/TTrainingDataModule.h"
 #include "engine/StatementQuery.h"
 
@@ -26,7 +27,10 @@ void CascadeRules::attach(TTrainingDataModule& dm) {
                                       .arg(dialect.table(QString::fromLatin1(step.table)),
                                            dialect.quote(QString::fromLatin1(step.column)));
         const QString masterColumn = QString::fromLatin1(step.masterColumn);
-        step.master->addDeleteStep([&dm, statement, masterColumn](DataSet& master) {
+        const QString table = QString::fromLatin1(step.table);
+        const QString column = QString::fromLatin1(step.column);
+        step.master->addDeleteStep([&dm, statement, masterColumn, table, column](DataSet& master) {
+            dm.changeHistory().recordDeletesWhere(table, column, master.value(masterColumn));
             dm.statementQuery().exec(statement, {master.value(masterColumn)});
         });
     }

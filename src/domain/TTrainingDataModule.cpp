@@ -1,6 +1,8 @@
 #include "domain/TTrainingDataModule.h"
 
+#include "domain/BookingConflictRules.h"
 #include "domain/CascadeRules.h"
+#include "domain/ChangeHistory.h"
 #include "domain/DefaultValuesRules.h"
 #include "domain/RequiredColumnsRules.h"
 #include "domain/RightsRules.h"
@@ -25,7 +27,8 @@ TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialec
                                          const SignedInUser& user, const MsgLangRes& messages,
                                          UserPrompt& prompt, QObject* parent)
     : QObject(parent), db_(db), dialect_(dialect), messages_(messages), prompt_(prompt),
-      rights_(user, messages, prompt), statementQuery_(std::make_unique<StatementQuery>(db)) {
+      rights_(user, messages, prompt), statementQuery_(std::make_unique<StatementQuery>(db)),
+      changeHistory_(std::make_unique<ChangeHistory>(db, dialect, user.UserName)), userName_(user.UserName) {
     setObjectName(QStringLiteral("TrainingDM"));
     using SearchStatements::Page;
     RequestQuery = new WorkingQuery(Page::Requests, this);
@@ -40,10 +43,13 @@ TTrainingDataModule::TTrainingDataModule(const QSqlDatabase& db, const SqlDialec
     DefaultValuesRules::attach(*this);
     CascadeRules::attach(*this);
     UserAdministrationRules::attach(*this);
+    BookingConflictRules::attach(*this);
     userPasswords_ = std::make_unique<UserPasswords>(*this);
     attachEditingNotifications();
-    for (DataSet* dataSet : dataSets_)
+    for (DataSet* dataSet : dataSets_) {
         dataSet->setPrompt(&prompt_);
+        dataSet->setChangeRecorder(changeHistory_.get());
+    }
     // Masters first: a detail reads its rows from its master's current row.
     for (DataSet* dataSet : dataSets_)
         if (!dataSet->isDetail())

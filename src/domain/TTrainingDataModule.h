@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class ChangeHistory;
 class MsgLangRes;
 class StatementQuery;
 class UserPasswords;
@@ -84,6 +85,9 @@ public:
     UserPrompt& prompt() const { return prompt_; }
     const MsgLangRes& messages() const { return messages_; }
     const AccessRights& rights() const { return rights_; }
+    // The change history every data set writes to, in the transaction of its change.
+    ChangeHistory& changeHistory() const { return *changeHistory_; }
+    const QString& userName() const { return userName_; }
     // New passwords for the rows of AuthorityTable.
     UserPasswords& userPasswords() const { return *userPasswords_; }
     const std::vector<DataSet*>& dataSets() const { return dataSets_; }
@@ -121,6 +125,8 @@ private:
     std::vector<DataSet*> dataSets_;
     std::vector<std::unique_ptr<LookupTable>> lookups_;
     std::unique_ptr<UserPasswords> userPasswords_;
+    std::unique_ptr<ChangeHistory> changeHistory_;
+    QString userName_;
     QMap<QString, QString> captions_; // "DataSet.Column" -> caption
     ConnectionFactory readingConnections_;
 };

@@ -1,5 +1,6 @@
 #include "domain/UserAdministrationRules.h"
 
+#include "domain/ChangeHistory.h"
 #include "domain/ScreenKeys.h"
 #include "domain/TTrainingDataModule.h"
 #include "engine/Abort.h"
@@ -95,6 +96,8 @@ void UserAdministrationRules::attach(TTrainingDataModule& dm) {
             throw Abort();
     });
     users->addDeleteStep([&dm](DataSet& row) {
+        dm.changeHistory().recordDeletesWhere(QStringLiteral("TrainingAuthority"), QStringLiteral("UserName"),
+                                              row.value(QStringLiteral("UserName")));
         dm.statementQuery().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                      .arg(dm.dialect().table(QStringLiteral("TrainingAuthority")),
                                           dm.dialect().quote(QStringLiteral("UserName"))),

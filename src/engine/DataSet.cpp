@@ -705,11 +705,12 @@ void DataSet::post() {
             throw Abort();
         }
     }
-    if (state_ == State::Insert && !insertSteps_.empty()) {
+    if (state_ == State::Insert && (!insertSteps_.empty() || recorder_)) {
         QVariant identity;
         {
             WriteTransaction transaction(db_, dialect_);
             identity = insertRow();
+            recordChange(RowChange::Kind::Insert, identity);
             for (const Rule& step : insertSteps_)
                 step(*this);
             transaction.commit();
@@ -717,6 +718,14 @@ void DataSet::post() {
         afterWrite(identity); // only what was committed is shown
     } else if (state_ == State::Insert) {
         afterWrite(insertRow());
+    } else if (modified_ && recorder_) {
+        {
+            WriteTransaction transaction(db_, dialect_);
+            updateRow();
+            recordChange(RowChange::Kind::Update, {});
+            transaction.commit();
+        }
+        afterWrite({});
     } else if (modified_) {
         updateRow();
         afterWrite({});
@@ -757,6 +766,7 @@ void DataSet::remove() {
         for (const Rule& step : deleteSteps_)
             step(*this);
         deleteRow();
+        recordChange(RowChange::Kind::Delete, {});
         transaction.commit();
     }
     emit dataWritten();
@@ -844,6 +854,58 @@ void DataSet::runOnStoredRow(const BoundStatement& statement) {
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DatabaseError(concurrencyText());
+}
+
+// Tells the recorder what the write did: every column of a new or deleted row that holds a
+// value, the columns of an updated row whose value changed.
+void DataSet::recordChange(RowChange::Kind kind, const QVariant& identity) {
+    if (!recorder_)
+        return;
+    RowChange change;
+    change.kind = kind;
+    change.table = &table_;
+    const Row& before = kind == RowChange::Kind::Insert ? Row() : rows_[current_];
+    Row after = kind == RowChange::Kind::Delete ? Row() : buffer_;
+    if (const ColumnDef* id = table_.identityColumn(); id && identity.isValid() && !after.values.isEmpty())
+        after.values[columnIndex(id->name)] = ColumnValues::fromDatabase(*id, identity);
+    change.key = keyText(kind == RowChange::Kind::Delete ? before.values : after.values);
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        const QVariant old = i < before.values.size() ? before.values[i] : QVariant();
+        const QVariant now = i < after.values.size() ? after.values[i] : QVariant();
+        const bool differs = kind == RowChange::Kind::Update
+                                 ? changed_[i] && (old.isNull() != now.isNull() || old != now)
+                                 : !ColumnValues::isEmpty(kind == RowChange::Kind::Insert ? now : old);
+        if (differs)
+            change.columns.push_back({columns_[i]->name, old, now});
+    }
+    if (kind == RowChange::Kind::Update && change.columns.empty())
+        return; // written with the values it had: nothing changed
+    recorder_->record(change);
+}
+
+bool DataSet::isColumnWritten(const QString& column) const {
+    const int index = columnIndex(column);
+    return isEditing() && index >= 0 && index < int(changed_.size()) && changed_[index];
+}
+
+QString DataSet::keyText(const QVariantList& values) const {
+    QStringList names = table_.primaryKey;
+    if (names.isEmpty())
+        for (const auto& link : links_)
+            names << link.first;
+    QStringList parts;
+    for (const QString& name : std::as_const(names)) {
+        const int index = columnIndex(name);
+        if (index >= 0 && index < values.size())
+            parts << values[index].toString();
+    }
+    return parts.join(QStringLiteral(" / "));
+}
+
+QString DataSet::currentKeyText() const {
+    if (isEditing())
+        return keyText(buffer_.values);
+    return current_ < 0 ? QString() : keyText(rows_[current_].values);
 }
 
 // Shows the stored row after a post: by key where there is one, else by its values among

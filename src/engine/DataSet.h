@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangeRecorder.h"
 #include "engine/SqlDialect.h"
 #include "engine/TableCatalogue.h"
 
@@ -66,6 +67,9 @@ public:
     void addDeleteStep(Rule step);
     // Statements stored together with a new row, in one transaction.
     void addInsertStep(Rule step);
+    // Told of every row stored or deleted, in the same transaction; none by default.
+    void setChangeRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+    ChangeRecorder* changeRecorder() const { return recorder_; }
 
     const QString& name() const { return name_; }
     QString dataSourceName() const; // "RequestTable" -> "RequestDS"
@@ -86,6 +90,12 @@ public:
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
     bool isModified() const { return modified_; }
+    // Whether the column was written since the edit or insert began (even with the same value).
+    bool isColumnWritten(const QString& column) const;
+    // The text that names a row in a change history: its key values, or for a row without a key
+    // the values that link it to its master (" / " between values).
+    QString keyText(const QVariantList& values) const;
+    QString currentKeyText() const; // of the current row; empty when there is none
 
     // --- navigation; each move first finishes nothing: call post() or cancel() before ---
     bool isEmpty() const;
@@ -216,6 +226,7 @@ private:
     void updateRow();
     void deleteRow();
     void runOnStoredRow(const BoundStatement& statement);
+    void recordChange(RowChange::Kind kind, const QVariant& identity);
     void afterWrite(const QVariant& identity);
 
     QString name_;
@@ -231,6 +242,7 @@ private:
     QStringList required_;
     bool readOnly_ = false;
     UserPrompt* prompt_ = nullptr;
+    ChangeRecorder* recorder_ = nullptr;
     std::vector<DataSet*> details_;
     std::vector<Rule> rules_[8];
     std::vector<Rule> deleteSteps_;

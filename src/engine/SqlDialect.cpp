@@ -280,3 +280,27 @@ QString SqlDialect::deleteOneRow(const QString& table, const QString& condition)
     return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %1 WHERE %3 LIMIT 1)")
         .arg(table, locator, condition);
 }
+
+QString SqlDialect::yearOf(const QString& expression) const {
+    switch (backend_) {
+    case Backend::Sqlite:
+        return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(expression);
+    case Backend::PostgreSql:
+        return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(expression);
+    case Backend::SqlServer:
+        break;
+    }
+    return QStringLiteral("DATEPART(year, %1)").arg(expression);
+}
+
+QString SqlDialect::monthOf(const QString& expression) const {
+    switch (backend_) {
+    case Backend::Sqlite:
+        return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(expression);
+    case Backend::PostgreSql:
+        return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(expression);
+    case Backend::SqlServer:
+        break;
+    }
+    return QStringLiteral("DATEPART(month, %1)").arg(expression);
+}

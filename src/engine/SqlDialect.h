@@ -51,6 +51,10 @@ public:
     QString updateOneRow(const QString& table, const QString& setClause, const QString& condition) const;
     QString deleteOneRow(const QString& table, const QString& condition) const;
 
+    // The year or the month (1-12) of a date-time expression, as an integer expression.
+    QString yearOf(const QString& expression) const;
+    QString monthOf(const QString& expression) const;
+
     // A query with one bound parameter (the table name) that returns a row when the table exists.
     QString tableExistsQuery() const;
 

@@ -239,6 +239,13 @@ std::vector<TableDef> buildCatalogue() {
                  {text("EventNo", 10, true), col("SequenceNo", Int, true)},
                  key({"EventNo"}),
                  {}});
+    // Every change the program stores through its data sets: one row per column changed, in UTC.
+    t.push_back({QStringLiteral("ChangeHistory"),
+                 {col("ChangeID", Identity), col("ChangedAt", Date, true), text("UserName", 60),
+                  text("TableName", 60, true), text("RecordKey", 100), text("Operation", 10, true),
+                  text("ColumnName", 60), col("OldValue", Memo), col("NewValue", Memo)},
+                 key({"ChangeID"}),
+                 {index({"TableName", "RecordKey"}), index({"ChangedAt"}), index({"UserName"})}});
     return t;
 }
 
@@ -263,7 +270,8 @@ const ColumnDef* TableDef::identityColumn() const {
 }
 
 bool TableCatalogue::createdOnFirstUse(const QString& tableName) {
-    static const QStringList later{QStringLiteral("DatabaseProperty"), QStringLiteral("AppointmentSequence")};
+    static const QStringList later{QStringLiteral("DatabaseProperty"), QStringLiteral("AppointmentSequence"),
+                                   QStringLiteral("ChangeHistory")};
     const TableDef* table = find(tableName);
     return table && later.contains(table->name);
 }

@@ -1,10 +1,13 @@
 #include "windows/TEventPage.h"
 
 #include "domain/AppointmentFile.h"
+#include "domain/BookingConflictRules.h"
+#include "domain/BookingConflicts.h"
 #include "domain/CourseResourceCopy.h"
 #include "domain/EventAppointment.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/TraineeRow.h"
+#include "engine/DatabaseError.h"
 #include "engine/UserPrompt.h"
 #include "i18n/MsgLangRes.h"
 #include "lookups/Pickers.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -108,13 +112,40 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     auto* appointment = new QPushButton(QStringLiteral("Create Appointment"), event);
     appointment->setObjectName(QStringLiteral("CreateAppointmentButton"));
     comesLater(appointment, QStringLiteral("Sending the appointment"));
+    conflictMark_ = new QLabel(event);
+    conflictMark_->setObjectName(QStringLiteral("ConflictMark"));
+    conflictMark_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(20, 20));
+    conflictMark_->setAccessibleName(QStringLiteral("Booking conflict"));
+    conflictMark_->hide();
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(conflictMark_);
     bottom->addStretch(1);
     bottom->addWidget(appointment);
     layout->addLayout(bottom);
 
     addPageButtons({PageButton::List, PageButton::Print, PageButton::Help});
     loadClassrooms();
+    connect(module->EventTable, &DataSet::currentRowChanged, this, &TEventPage::updateConflictMark);
+    connect(module->EventTable, &DataSet::dataWritten, this, &TEventPage::updateConflictMark);
+    updateConflictMark();
+}
+
+// The mark shows while the stored event is in conflict with another; while it is edited the
+// check that runs when it is stored speaks instead.
+void TEventPage::updateConflictMark() {
+    DataSet* events = module_->EventTable;
+    std::vector<BookingConflict> conflicts;
+    if (events->state() == DataSet::State::Browse && !events->isEmpty()) {
+        try {
+            conflicts = BookingConflictRules::checker(*module_).conflictsOf(Booking::fromDataSet(*events));
+        } catch (const DatabaseError&) {
+            // Only a mark: the page works on without it.
+        }
+    }
+    conflictMark_->setVisible(!conflicts.empty());
+    conflictMark_->setToolTip(conflicts.empty() ? QString()
+                                                : QStringLiteral("Booked twice:\n") +
+                                                      BookingConflicts::describe(conflicts));
 }
 
 void TEventPage::loadClassrooms() {

@@ -15,23 +15,29 @@
 #include "widgets/LocalPageView.h"
 #include "windows/HelpWindow.h"
 #include "windows/TAboutBox.h"
+#include "windows/TConflictsPage.h"
+#include "windows/TCostsPage.h"
 #include "windows/TCoursePage.h"
 #include "windows/TDescriptionPage.h"
 #include "windows/TEmployeePage.h"
 #include "windows/TEventPage.h"
+#include "windows/THistoryPage.h"
 #include "windows/TInfoReportForms.h"
 #include "windows/TQuizPage.h"
 #include "windows/TRequestPage.h"
 #include "windows/TSearchPage.h"
 #include "windows/TUsersPage.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 
 TMainForm::TMainForm(TTrainingDataModule* module, const SignedInUser& user, const MsgLangRes& messages,
@@ -104,6 +110,12 @@ void TMainForm::buildPanels() {
     addSearchPage(events, SearchStatements::Page::Scores, eventPage);
     connectPrint(eventPage, ReportSources::Report::TrainingEvent);
     editingPages_.insert(int(TTrainingDataModule::Page::Events), eventPage);
+    auto* costsPage = new TCostsPage(module_, user_.UserName, events);
+    events->addTab(costsPage, tr("Costs"));
+    auto* conflictsPage = new TConflictsPage(module_, user_.UserName, events);
+    events->addTab(conflictsPage, tr("Conflicts"));
+    connect(conflictsPage, &TConflictsPage::recordOpened, events,
+            [events, eventPage] { events->setCurrentWidget(eventPage); });
 
     QTabWidget* courses = addPanel(Panel::Courses, QStringLiteral("Courses"), QStringLiteral("Courses"));
     auto* coursePage = new TCoursePage(module_, courses);
@@ -137,6 +149,8 @@ void TMainForm::buildPanels() {
     }
     auto* usersPage = new TUsersPage(module_, descriptions);
     descriptions->addTab(usersPage, usersPage->title());
+    if (user_.administersUsers())
+        addHistoryPage(descriptions);
 
     for (auto [panel, name, caption, file] :
          {std::tuple{Panel::Calendar, "Calendar", "Calendar", "calendar.html"},
@@ -158,6 +172,26 @@ void TMainForm::buildPanels() {
 }
 
 TMainForm::~TMainForm() = default;
+
+// The administrator's change history, and on every record page "History of this record".
+void TMainForm::addHistoryPage(QTabWidget* area) {
+    auto* history = new THistoryPage(module_, user_.UserName, area);
+    area->addTab(history, tr("History"));
+    for (RecordPage* page : findChildren<RecordPage*>()) {
+        QAction* action =
+            page->toolbar()->addButton(QStringLiteral("RecordHistory"), tr("History of this record"),
+                                       style()->standardIcon(QStyle::SP_FileDialogInfoView));
+        // The page goes with its panel when rights hide the panel.
+        connect(action, &QAction::triggered, this,
+                [this, page, history = QPointer<THistoryPage>(history), area] {
+                    if (!history || !page->dataSet())
+                        return;
+                    area->setCurrentWidget(history);
+                    dock(Panel::Descriptions)->raise();
+                    history->showRecordOf(*page->dataSet());
+                });
+    }
+}
 
 void TMainForm::connectPage(RecordPage* page) {
     page->connectActions(pickers_);

@@ -55,6 +55,7 @@ private:
     QDockWidget* addDock(Panel panel, const QString& name, const QString& caption, QWidget* content);
     QTabWidget* addPanel(Panel panel, const QString& name, const QString& caption);
     void addSearchPage(QTabWidget* area, SearchStatements::Page page, QWidget* recordPage);
+    void addHistoryPage(QTabWidget* area);
     void connectPage(RecordPage* page);
     void connectPrint(RecordPage* page, ReportSources::Report report);
     void followEditing(TTrainingDataModule::Page page, bool editing);

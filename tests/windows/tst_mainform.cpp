@@ -86,7 +86,7 @@ private slots:
         for (int i = 0; i < descriptions->count(); ++i)
             tabs << descriptions->tabText(i);
         QCOMPARE(tabs, (QStringList{"Positions", "Classrooms", "Instructors", "Resources", "Training Types",
-                                    "Event Types", "Departments", "Users"}));
+                                    "Event Types", "Departments", "Users", "History"}));
         QCOMPARE(form.pages(TMainForm::Panel::TrainingEvents)->tabText(1), QStringLiteral("Event Query "));
     }
 
