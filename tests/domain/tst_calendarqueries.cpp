@@ -346,7 +346,7 @@ private slots:
         QTest::newRow("approved without event")
             << int(K::ApprovedRequestsWithoutEvent) << QStringList{"6", "7"};
         QTest::newRow("delayed") << int(K::DelayedEvents) << QStringList{"E1"};
-        QTest::newRow("past end") << int(K::EventsPastEndNotCompleted) << QStringList{"E10", "E1"};
+        QTest::newRow("past end") << int(K::EventsPastEndNotCompleted) << QStringList{"E1", "E10"};
         QTest::newRow("without final scores")
             << int(K::CompletedEventsWithoutFinalScores) << QStringList{"E2"};
         QTest::newRow("upcoming without trainees")
@@ -364,7 +364,7 @@ private slots:
         addRequest(3, "P1", "ann", nullptr);
         addRequest(4, "P1", "ann", "");
         addRequest(5, "P1", "ann", "bob"); // P1 is a trainee of E3, of the course
-        addRequest(6, "P2", "ann", "bob"); // P2 is in no event
+        addRequest(6, "P4", "ann", "bob"); // P4 is in no event
         addRequest(7, "P3", "ann", "bob"); // P3 only in a canceled one
         addEvent({"E1", QDate(2026, 3, 1), QDate(2026, 3, 2), "Delayed"});
         addEvent({"E2", QDate(2026, 2, 1), QDate(2026, 2, 2), "Completed"});
