@@ -42,8 +42,10 @@ BoundStatement EventCalendarQuery::statement(const QDate& first, const QDate& la
     equals("EventTypeCode", filter.eventTypeCode);
     equals("Status", filter.status);
     if (!filter.departmentCode.isEmpty()) {
+        // COALESCE keeps the embedded database on the event's trainees (the EventNo index):
+        // led by the department's index it would walk every trainee of the department per event.
         lines << QStringLiteral(" AND EXISTS (SELECT 1 FROM dbo.TrainingEventTrainee t"
-                                " WHERE t.EventNo = e.EventNo AND t.DepartmentCode = ?)");
+                                " WHERE t.EventNo = e.EventNo AND COALESCE(t.DepartmentCode, '') = ?)");
         values << filter.departmentCode;
     }
     lines << QStringLiteral("ORDER BY e.ScheduledStartDate, e.EventNo");

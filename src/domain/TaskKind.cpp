@@ -38,7 +38,7 @@ QString title(Kind kind) {
     case Kind::RequestsAwaitingSecondApproval:
         return QStringLiteral("Requests awaiting the second approval");
     case Kind::ApprovedRequestsWithoutEvent:
-        return QStringLiteral("Approved requests without an event");
+        return QStringLiteral("Approved requests due without an event");
     case Kind::DelayedEvents:
         return QStringLiteral("Delayed events");
     case Kind::EventsPastEndNotCompleted:

@@ -32,6 +32,9 @@ enum class Group { Requests, Events, Qualifications };
 
 // How many days ahead the "upcoming events" kinds look (today counts as the first).
 inline constexpr int UpcomingDays = 14;
+// How long an approved request stays listed without an event once its course start has passed;
+// older ones are history (the search pages still find them).
+inline constexpr int ApprovedOverdueDays = 30;
 
 Record record(Kind kind);
 Group group(Kind kind);

@@ -53,13 +53,17 @@ BoundStatement TaskListQuery::selection(Kind kind, const QDate& today) const {
     case Kind::RequestsAwaitingSecondApproval:
         return {Requests + Approved1 + QStringLiteral(" AND (r.Approval2 IS NULL OR r.Approval2 = '')"), {}};
     case Kind::ApprovedRequestsWithoutEvent:
-        // The request's employee is a trainee of no event of its course that still takes place.
-        return {Requests + Approved1 + QStringLiteral(" AND ") + Approved2 +
+        // A request still due (its course start not long past, or not set) whose employee is a
+        // trainee of no event of its course that still takes place. The start date leads, on its
+        // index: looking for events of every request ever approved would take seconds.
+        return {Requests +
+                    QStringLiteral("(r.ScheduledStartDate >= ? OR r.ScheduledStartDate IS NULL) AND ") +
+                    Approved1 + QStringLiteral(" AND ") + Approved2 +
                     QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM dbo.TrainingEventTrainee t"
                                    " INNER JOIN dbo.TrainingEvent e ON e.EventNo = t.EventNo"
                                    " WHERE t.Trainee = r.EmployeeNo AND e.CourseCode = r.CourseCode"
                                    " AND (e.Status IS NULL OR e.Status <> ?))"),
-                {status(Status::Canceled)}};
+                {midnight(today.addDays(-TaskKind::ApprovedOverdueDays)), status(Status::Canceled)}};
     case Kind::DelayedEvents:
         return {Events + QStringLiteral("e.Status = ?"), {status(Status::Delayed)}};
     case Kind::EventsPastEndNotCompleted:

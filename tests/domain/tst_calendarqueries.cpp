@@ -74,14 +74,16 @@ class TestCalendarQueries : public QObject {
              {textValue(eventNo), textValue(trainee), textValue(department),
               finalScore.isValid() ? finalScore : QVariant(QMetaType(QMetaType::Double))});
     }
-    void addRequest(int id, const char* employee, const char* approval1, const char* approval2) {
+    void addRequest(int id, const char* employee, const char* approval1, const char* approval2,
+                    const QDate& start = {}) {
         const auto text = [](const char* t) {
             return t ? textValue(t) : QVariant(QMetaType(QMetaType::QString));
         };
         exec(
             QStringLiteral("INSERT INTO dbo.TrainingRequest (EmployeeNo, CourseCode, Instructor, RequestDate,"
-                           " Approval1, Approval2) VALUES (?, 'C1', 'I1', ?, ?, ?)"),
-            {textValue(employee), dateValue(QDate(2026, 1, id)), text(approval1), text(approval2)});
+                           " Approval1, Approval2, ScheduledStartDate) VALUES (?, 'C1', 'I1', ?, ?, ?, ?)"),
+            {textValue(employee), dateValue(QDate(2026, 1, id)), text(approval1), text(approval2),
+             dateValue(start)});
     }
     QStringList numbers(const std::vector<CalendarEvent>& events) {
         QStringList list;
@@ -344,7 +346,7 @@ private slots:
         QTest::newRow("first approval") << int(K::RequestsAwaitingFirstApproval) << QStringList{"1", "2"};
         QTest::newRow("second approval") << int(K::RequestsAwaitingSecondApproval) << QStringList{"3", "4"};
         QTest::newRow("approved without event")
-            << int(K::ApprovedRequestsWithoutEvent) << QStringList{"6", "7"};
+            << int(K::ApprovedRequestsWithoutEvent) << QStringList{"6", "7", "9", "10"};
         QTest::newRow("delayed") << int(K::DelayedEvents) << QStringList{"E1"};
         QTest::newRow("past end") << int(K::EventsPastEndNotCompleted) << QStringList{"E1", "E10"};
         QTest::newRow("without final scores")
@@ -366,6 +368,10 @@ private slots:
         addRequest(5, "P1", "ann", "bob"); // P1 is a trainee of E3, of the course
         addRequest(6, "P4", "ann", "bob"); // P4 is in no event
         addRequest(7, "P3", "ann", "bob"); // P3 only in a canceled one
+        // Due: a course start not more than the overdue days past, or ahead.
+        addRequest(8, "P5", "ann", "bob", Today.addDays(-TaskKind::ApprovedOverdueDays - 1));
+        addRequest(9, "P6", "ann", "bob", Today.addDays(-TaskKind::ApprovedOverdueDays));
+        addRequest(10, "P7", "ann", "bob", Today.addDays(40));
         addEvent({"E1", QDate(2026, 3, 1), QDate(2026, 3, 2), "Delayed"});
         addEvent({"E2", QDate(2026, 2, 1), QDate(2026, 2, 2), "Completed"});
         addEvent({"E3", QDate(2026, 2, 3), QDate(2026, 2, 3), "Completed"});
