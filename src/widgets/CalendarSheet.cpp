@@ -3,6 +3,7 @@
 #include "widgets/StatusLook.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
 
@@ -59,20 +60,27 @@ QString CalendarSheet::periodTitle(Mode mode, const QDate& anchor, Qt::DayOfWeek
              locale.toString(first.addDays(6), QLocale::ShortFormat));
 }
 
+QString CalendarSheet::clockText(const QTime& time) {
+    // Some short formats still carry seconds; an event's time has none worth showing.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return QLocale().toString(time, format);
+}
+
 QString CalendarSheet::timeText(const CalendarEvent& event) {
     if (!event.startTime)
         return {};
-    const QLocale locale;
-    QString text = locale.toString(*event.startTime, QLocale::ShortFormat);
+    QString text = clockText(*event.startTime);
     if (event.endTime)
-        text += QStringLiteral("\u2013") + locale.toString(*event.endTime, QLocale::ShortFormat);
+        text += QStringLiteral("\u2013") + clockText(*event.endTime);
     return text;
 }
 
-QString CalendarSheet::headline(const CalendarEvent& event) {
+QString CalendarSheet::headline(const CalendarEvent& event, bool withTime) {
     QStringList parts{StatusLook::mark(event.statusKind)};
-    if (event.startTime)
-        parts << QLocale().toString(*event.startTime, QLocale::ShortFormat);
+    if (event.startTime && withTime)
+        parts << clockText(*event.startTime);
     parts << event.eventNo;
     if (!event.title.isEmpty())
         parts << event.title;
@@ -232,7 +240,7 @@ void CalendarSheet::layOutAgenda(const std::vector<CalendarEvent>& events) {
             tile.continuesAfter = event.lastDay > day;
             tile.rect = QRect(area_.left() + lineHeight_, y + 1, area_.width() - lineHeight_, rowHeight - 2);
             const QString when = event.isWholeDay() ? QStringLiteral("All day") : timeText(event);
-            QStringList parts{when, headline(event)};
+            QStringList parts{when, headline(event, false)};
             for (const QString& name : {event.classroom, event.instructor})
                 if (!name.isEmpty())
                     parts << name;

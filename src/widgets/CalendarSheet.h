@@ -44,9 +44,11 @@ public:
     // The anchor one period further (direction 1) or back (-1).
     static QDate step(Mode mode, const QDate& anchor, int direction);
     static QString periodTitle(Mode mode, const QDate& anchor, Qt::DayOfWeek weekStart);
-    // The first line of an event's tile: its status mark, time, number and title.
-    static QString headline(const CalendarEvent& event);
+    // The first line of an event's tile: its status mark, start time, number and title.
+    static QString headline(const CalendarEvent& event, bool withTime = true);
+    // "9:30 AM–1:00 PM" in the short time format, without seconds; empty for a whole day.
     static QString timeText(const CalendarEvent& event);
+    static QString clockText(const QTime& time);
 
     CalendarSheet(Mode mode, const QDate& anchor, Qt::DayOfWeek weekStart,
                   const std::vector<CalendarEvent>& events, const QRect& area, int lineHeight);

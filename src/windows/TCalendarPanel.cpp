@@ -140,8 +140,10 @@ TCalendarPanel::TCalendarPanel(TTrainingDataModule* module, const SignedInUser& 
     connect(view_, &EventCalendarView::eventOpened, this, &TCalendarPanel::openEvent);
     connect(view_, &EventCalendarView::newEventAsked, this, &TCalendarPanel::startEvent);
     connect(view_, &EventCalendarView::moveAsked, this, &TCalendarPanel::moveEvent);
-    // An event stored anywhere in this program shows at once.
-    connect(module_->EventTable, &DataSet::dataWritten, this, &TCalendarPanel::reload);
+    // An event stored anywhere in this program shows at once (its trainees decide the
+    // department filter).
+    for (DataSet* table : {module_->EventTable, module_->EventTraineeTable})
+        connect(table, &DataSet::dataWritten, this, &TCalendarPanel::reload);
     refresh_ = new QTimer(this);
     refresh_->setObjectName(QStringLiteral("CalendarRefreshTimer"));
     connect(refresh_, &QTimer::timeout, this, &TCalendarPanel::reload);

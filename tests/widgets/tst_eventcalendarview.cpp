@@ -163,8 +163,8 @@ private slots:
         const CalendarEvent whole = makeEvent("E1", QDate(2026, 2, 11), QDate(2026, 2, 11));
         QCOMPARE(CalendarSheet::headline(whole), QStringLiteral("\u25CB E1 Course E1"));
         QCOMPARE(CalendarSheet::headline(timed),
-                 QStringLiteral("\u25CB %1 E2 Course E2")
-                     .arg(QLocale().toString(QTime(9, 30), QLocale::ShortFormat)));
+                 QStringLiteral("\u25CB %1 E2 Course E2").arg(CalendarSheet::clockText(QTime(9, 30))));
+        QCOMPARE(CalendarSheet::headline(timed, false), QStringLiteral("\u25CB E2 Course E2"));
         // The whole-day event comes first on its day, the timed one below.
         const CalendarSheet sheet(Mode::Month, QDate(2026, 2, 11), Qt::Monday, {timed, whole},
                                   QRect(0, 0, 700, 600), 16);
@@ -179,6 +179,26 @@ private slots:
         QVERIFY2(lines.value(0).startsWith(QStringLiteral("All day")), qPrintable(lines.join('|')));
         QVERIFY2(lines.value(1).startsWith(CalendarSheet::timeText(timed)), qPrintable(lines.join('|')));
         QVERIFY(CalendarSheet::timeText(timed).contains(QStringLiteral("\u2013")));
+    }
+
+    void clockTextLeavesSecondsOut_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en_US") << "en_US"
+                               << "2:05 PM";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "14:05";
+        QTest::newRow("C") << "C"
+                           << "14:05";
+    }
+    void clockTextLeavesSecondsOut() {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        const QString text = CalendarSheet::clockText(QTime(14, 5, 33));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // Some locales put a narrow space before AM/PM.
+        QCOMPARE(QString(text).replace(QChar(0x202F), QLatin1Char(' ')), expected);
     }
 
     void aFullDaySaysHowManyMore() {
