@@ -34,14 +34,9 @@ foreach(program IN LISTS skillory_installed_programs)
   skillory_install_link("${CMAKE_INSTALL_BINDIR}" "${program}" "${skillory_program_from_bin}/${program}")
 endforeach()
 
-# What the program reads beside itself: the report layouts and the local pages.
+# What the program reads beside itself: the report layouts.
 install(FILES ${skillory_report_layouts} DESTINATION "${SKILLORY_INSTALL_DATADIR}/Reports")
 skillory_install_link("${SKILLORY_INSTALL_PROGRAMDIR}" Reports "${skillory_data_from_program}/Reports")
-foreach(page IN LISTS skillory_local_pages)
-  get_filename_component(page_name "${page}" NAME)
-  install(FILES "${page}" DESTINATION "${SKILLORY_INSTALL_DATADIR}")
-  skillory_install_link("${SKILLORY_INSTALL_PROGRAMDIR}" "${page_name}" "${skillory_data_from_program}/${page_name}")
-endforeach()
 
 # The help book is built into the program; a copy to read in a browser goes with the documentation,
 # next to the copyright statement.

@@ -17,6 +17,7 @@
 #include "windows/TAboutBox.h"
 #include "windows/TConflictsPage.h"
 #include "windows/TCostsPage.h"
+#include "windows/TCalendarPanel.h"
 #include "windows/TCoursePage.h"
 #include "windows/TDescriptionPage.h"
 #include "windows/TEmployeePage.h"
@@ -26,11 +27,13 @@
 #include "windows/TQuizPage.h"
 #include "windows/TRequestPage.h"
 #include "windows/TSearchPage.h"
+#include "windows/TTaskPanel.h"
 #include "windows/TUsersPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -282,6 +285,43 @@ void TMainForm::FormCreate() {
     dock(Panel::TrainingEvents)->raise();
 }
 
+QWidget* TMainForm::panelContent(Panel panel, const QString& pageFile) {
+    // A page an administrator placed beside the program takes the live panel's place.
+    if (QFileInfo(ProgramFolder::file(pageFile)).isFile()) {
+        auto* view = new LocalPageView(pageFile, dock(panel));
+        view->setObjectName(dock(panel)->objectName().replace(QLatin1String("Dock"), QLatin1String("View")));
+        return view;
+    }
+    if (panel == Panel::Calendar) {
+        auto* calendar = new TCalendarPanel(module_, user_, dock(panel));
+        connect(calendar, &TCalendarPanel::eventPageWanted, this,
+                [this] { showRecordPage(Panel::TrainingEvents); });
+        return calendar;
+    }
+    auto* tasks = new TTaskPanel(module_, user_, dock(panel));
+    const QString caption = dock(panel)->windowTitle();
+    const auto showTotal = [this, panel, caption](int total) {
+        dock(panel)->setWindowTitle(total > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(total) : caption);
+    };
+    connect(tasks, &TTaskPanel::totalChanged, this, showTotal);
+    showTotal(tasks->total());
+    connect(tasks, &TTaskPanel::recordPageWanted, this, [this](TaskKind::Record record) {
+        showRecordPage(record == TaskKind::Record::Request ? Panel::Requests : Panel::TrainingEvents);
+    });
+    return tasks;
+}
+
+void TMainForm::showRecordPage(Panel panel) {
+    QTabWidget* area = pages(panel);
+    if (!area)
+        return;
+    dock(panel)->raise();
+    const auto target =
+        panel == Panel::Requests ? TTrainingDataModule::Page::Requests : TTrainingDataModule::Page::Events;
+    if (RecordPage* page = editingPages_.value(int(target)))
+        area->setCurrentWidget(page);
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_)
@@ -293,9 +333,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     for (Panel panel : {Panel::Calendar, Panel::Tasks}) {
         QWidget* holder = dock(panel)->widget();
-        auto* view = new LocalPageView(holder->property("pageFile").toString(), dock(panel));
-        view->setObjectName(dock(panel)->objectName().replace(QLatin1String("Dock"), QLatin1String("View")));
-        dock(panel)->setWidget(view);
+        dock(panel)->setWidget(panelContent(panel, holder->property("pageFile").toString()));
         holder->deleteLater();
     }
     if (TUsersPage* users = usersPage()) {

@@ -63,6 +63,10 @@ private:
     void FormShow();
     void loadLanguage();
     bool settlePendingEdits();
+    // The Calendar or Tasks panel: the administrator's page when one is placed, else the live panel.
+    QWidget* panelContent(Panel panel, const QString& pageFile);
+    // Brings the record page of a panel to the front (after its data set moved to a record).
+    void showRecordPage(Panel panel);
 
     TTrainingDataModule* module_;
     std::unique_ptr<Pickers> ownPickers_;

@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char* name : {"Reports/Employee.English.fr3", "Reports/TrainingCourse.English.fr3",
                                  "Reports/TrainingEvent.English.fr3", "Reports/TrainingQuiz.English.fr3",
-                                 "Reports/TrainingRequest.English.fr3", "calendar.html", "tasks.html"})
+                                 "Reports/TrainingRequest.English.fr3"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void programFolderHoldsWhatTheProgramReads() {

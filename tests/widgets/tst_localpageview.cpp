@@ -3,6 +3,7 @@
 #include "widgets/LocalPageView.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,11 +13,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -84,25 +80,18 @@ private slots:
         QVERIFY(view.toPlainText().contains(QStringLiteral("May")));
     }
 
-    void shippedPagesLieBesideTheProgram_data() {
+    // The program places no page of its own beside itself: the panels are live unless an
+    // administrator puts a page there.
+    void buildPlacesNoPagesBesideTheProgram_data() {
         QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QString>("heading");
-        QTest::newRow("tasks") << QStringLiteral("tasks.html") << QStringLiteral("Tasks");
-        QTest::newRow("calendar") << QStringLiteral("calendar.html") << QStringLiteral("Training Calendar");
+        QTest::newRow("tasks") << QStringLiteral("tasks.html");
+        QTest::newRow("calendar") << QStringLiteral("calendar.html");
     }
-    void shippedPagesLieBesideTheProgram() {
+    void buildPlacesNoPagesBesideTheProgram() {
         QFETCH(QString, fileName);
-        QFETCH(QString, heading);
         const QString programDir = QStringLiteral(SKILLORY_PROGRAM_DIR_FOR_TESTS);
-        // The build keeps the copy current.
-        const QByteArray shipped = fileBytes(QStringLiteral(SKILLORY_PAGES_SOURCE_DIR "/") + fileName);
-        QVERIFY(!shipped.isEmpty());
-        QCOMPARE(fileBytes(programDir + QLatin1Char('/') + fileName), shipped);
-        ProgramFolder::setPath(programDir);
-        LocalPageView view(fileName);
-        QVERIFY(view.pageFound());
-        QCOMPARE(view.documentTitle(), heading);
-        QVERIFY(view.toPlainText().startsWith(heading));
+        QVERIFY(QFileInfo(programDir).isDir());
+        QVERIFY(!QFileInfo::exists(programDir + QLatin1Char('/') + fileName));
     }
 };
 

@@ -7,9 +7,14 @@
 #include "domain/ScreenKeys.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "settings/ProgramFolder.h"
+#include "widgets/EventCalendarView.h"
 #include "widgets/FieldBinding.h"
+#include "widgets/LocalPageView.h"
+#include "windows/TCalendarPanel.h"
 #include "windows/TImportWizard.h"
 #include "windows/TMainForm.h"
+#include "windows/TTaskPanel.h"
 #include "windows/TUsersPage.h"
 
 #include <QAction>
@@ -19,7 +24,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -76,7 +83,9 @@ private slots:
               TMainForm::Panel::Employee, TMainForm::Panel::Descriptions, TMainForm::Panel::Calendar,
               TMainForm::Panel::Tasks}) {
             QDockWidget* dock = form.dock(panel);
-            QVERIFY(captions.contains(dock->windowTitle()));
+            // The Tasks tab also shows how many tasks there are.
+            QVERIFY2(captions.contains(dock->windowTitle().section(QStringLiteral(" ("), 0, 0)),
+                     qPrintable(dock->windowTitle()));
             dock->raise();
             QCoreApplication::processEvents();
             shots.take(&form, QStringLiteral("panel-%1").arg(dock->objectName()));
@@ -113,6 +122,69 @@ private slots:
         for (RecordPage* page : pages)
             if (page->objectName() != QLatin1String("UsersPage"))
                 QVERIFY2(!page->dataSet()->isEmpty(), qPrintable(page->objectName()));
+    }
+
+    // The Calendar and Tasks panels are live unless an administrator placed a page of that name
+    // beside the program.
+    void calendarAndTasksAreLiveUnlessAPageIsPlaced_data() {
+        QTest::addColumn<QString>("placed");
+        QTest::newRow("no page") << QString();
+        QTest::newRow("calendar page") << QStringLiteral("calendar.html");
+        QTest::newRow("tasks page") << QStringLiteral("tasks.html");
+    }
+    void calendarAndTasksAreLiveUnlessAPageIsPlaced() {
+        QFETCH(QString, placed);
+        QTemporaryDir folder;
+        ProgramFolder::setPath(folder.path());
+        if (!placed.isEmpty()) {
+            QFile page(folder.filePath(placed));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<html><body><p>Our own page</p></body></html>");
+        }
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        ProgramFolder::setPath(QString());
+        QWidget* calendar = form.dock(TMainForm::Panel::Calendar)->widget();
+        QWidget* tasks = form.dock(TMainForm::Panel::Tasks)->widget();
+        const bool ownCalendar = placed == QLatin1String("calendar.html");
+        const bool ownTasks = placed == QLatin1String("tasks.html");
+        QCOMPARE(qobject_cast<LocalPageView*>(calendar) != nullptr, ownCalendar);
+        QCOMPARE(qobject_cast<TCalendarPanel*>(calendar) != nullptr, !ownCalendar);
+        QCOMPARE(qobject_cast<LocalPageView*>(tasks) != nullptr, ownTasks);
+        QCOMPARE(qobject_cast<TTaskPanel*>(tasks) != nullptr, !ownTasks);
+        if (ownCalendar || ownTasks)
+            QVERIFY(qobject_cast<LocalPageView*>(ownCalendar ? calendar : tasks)
+                        ->toPlainText()
+                        .contains(QStringLiteral("Our own page")));
+        if (auto* live = qobject_cast<TTaskPanel*>(tasks)) {
+            QVERIFY(live->total() > 0); // the demo data has work waiting
+            QCOMPARE(form.dock(TMainForm::Panel::Tasks)->windowTitle(),
+                     QStringLiteral("Tasks (%1)").arg(live->total()));
+        }
+    }
+
+    // A double-click on an event in the calendar shows it on the Training Events page.
+    void calendarOpensTheEventOnItsPage() {
+        TMainForm& form = open(userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")));
+        auto* calendar = qobject_cast<TCalendarPanel*>(form.dock(TMainForm::Panel::Calendar)->widget());
+        QVERIFY(calendar);
+        form.dock(TMainForm::Panel::Calendar)->raise();
+        module->EventTable->first();
+        const QString eventNo = module->EventTable->text(QStringLiteral("EventNo"));
+        const QDate start =
+            module->EventTable->value(QStringLiteral("ScheduledStartDate")).toDateTime().date();
+        module->EventTable->last();
+        QVERIFY(start.isValid());
+        EventCalendarView* view = calendar->view();
+        view->setMode(EventCalendarView::Mode::Agenda); // every event of the month has its line
+        view->setAnchor(start);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, view->tileCentre(eventNo, start));
+        QCOMPARE(module->EventTable->text(QStringLiteral("EventNo")), eventNo);
+        QCOMPARE(form.pages(TMainForm::Panel::TrainingEvents)->currentWidget(),
+                 form.recordPage(QStringLiteral("EventPage")));
+        bool raised = false;
+        for (QTabBar* bar : form.findChildren<QTabBar*>())
+            raised = raised || bar->tabText(bar->currentIndex()) == QLatin1String("Training Events");
+        QVERIFY(raised);
     }
 
     void noneHidesScreens() {
