@@ -128,14 +128,15 @@ int main(int argc, char** argv) {
     line(QStringLiteral("matrix of %1 (%2 cells)").arg(department).arg(cells), rows, matrixMs,
          commandLineMs(file, hostPort, withLiterals(query.statement(oneDepartment, today, 60))));
 
+    // The due list page lets its grid sort, so its rows come in any order.
+    const auto any = QualificationQuery::Order::Any;
     const double departmentDueMs =
-        bestMs([&] { rows = query.rows(db, oneDepartment, today, 60, gaps)->rowCount(); });
+        bestMs([&] { rows = query.rows(db, oneDepartment, today, 60, gaps, any)->rowCount(); });
     line(QStringLiteral("due list of %1").arg(department), rows, departmentDueMs,
-         commandLineMs(file, hostPort, withLiterals(query.statement(oneDepartment, today, 60, gaps))));
-
-    const double dueMs = bestMs([&] { rows = query.rows(db, {}, today, 60, gaps)->rowCount(); });
+         commandLineMs(file, hostPort, withLiterals(query.statement(oneDepartment, today, 60, gaps, any))));
+    const double dueMs = bestMs([&] { rows = query.rows(db, {}, today, 60, gaps, any)->rowCount(); });
     line(QStringLiteral("whole due list"), rows, dueMs,
-         commandLineMs(file, hostPort, withLiterals(query.statement({}, today, 60, gaps))));
+         commandLineMs(file, hostPort, withLiterals(query.statement({}, today, 60, gaps, any))));
 
     int expiring = 0;
     const double countMs =

@@ -70,7 +70,7 @@ QString QualificationQuery::employees() const {
 
 BoundStatement QualificationQuery::build(const QualificationFilter& filter, const QDate& today,
                                          int horizonDays, const std::vector<QualificationState>& states,
-                                         bool counting) const {
+                                         bool counting, Order order) const {
     QVariantList values;
     const QString e = QStringLiteral("e");
     const QString ev = QStringLiteral("ev");
@@ -158,21 +158,21 @@ BoundStatement QualificationQuery::build(const QualificationFilter& filter, cons
             names << QualificationStates::name(s);
         text += QStringLiteral(" WHERE ") + inList(QStringLiteral("State"), names, values);
     }
-    if (!counting)
+    if (!counting && order == Order::ByEmployee)
         text += QStringLiteral(" ORDER BY FullName, EmployeeNo, CourseCode");
     return {text, values};
 }
 
 BoundStatement QualificationQuery::statement(const QualificationFilter& filter, const QDate& today,
-                                             int horizonDays,
-                                             const std::vector<QualificationState>& states) const {
-    return build(filter, today, horizonDays, states, false);
+                                             int horizonDays, const std::vector<QualificationState>& states,
+                                             Order order) const {
+    return build(filter, today, horizonDays, states, false, order);
 }
 
 BoundStatement QualificationQuery::countStatement(const QualificationFilter& filter, const QDate& today,
                                                   int horizonDays,
                                                   const std::vector<QualificationState>& states) const {
-    return build(filter, today, horizonDays, states, true);
+    return build(filter, today, horizonDays, states, true, Order::Any);
 }
 
 std::vector<ResultStore::Column> QualificationQuery::columns() {
@@ -187,11 +187,10 @@ std::vector<ResultStore::Column> QualificationQuery::columns() {
         {QStringLiteral("PlannedDate"), K::DateTime},   {QStringLiteral("State"), K::Text}};
 }
 
-std::shared_ptr<ResultStore> QualificationQuery::rows(const QSqlDatabase& db,
-                                                      const QualificationFilter& filter, const QDate& today,
-                                                      int horizonDays,
-                                                      const std::vector<QualificationState>& states) const {
-    return readStatementRows(db, statement(filter, today, horizonDays, states), columns());
+std::shared_ptr<ResultStore>
+QualificationQuery::rows(const QSqlDatabase& db, const QualificationFilter& filter, const QDate& today,
+                         int horizonDays, const std::vector<QualificationState>& states, Order order) const {
+    return readStatementRows(db, statement(filter, today, horizonDays, states, order), columns());
 }
 
 int QualificationQuery::count(const QSqlDatabase& db, const QualificationFilter& filter, const QDate& today,

@@ -38,10 +38,13 @@ class QualificationQuery {
 public:
     QualificationQuery(const SqlDialect& dialect, QualificationOptions options);
 
-    // Rows of employee × required course in the given states (every state when empty), ordered
-    // by employee name, employee number and course code; horizonDays: N of "expiring".
+    enum class Order { ByEmployee, Any };
+    // Rows of employee × required course in the given states (every state when empty), by
+    // employee name, employee number and course code, or in any order (a grid sorts them itself,
+    // and sorting half a million rows is a good part of the work); horizonDays: N of "expiring".
     BoundStatement statement(const QualificationFilter& filter, const QDate& today, int horizonDays,
-                             const std::vector<QualificationState>& states = {}) const;
+                             const std::vector<QualificationState>& states = {},
+                             Order order = Order::ByEmployee) const;
     // How many such rows there are.
     BoundStatement countStatement(const QualificationFilter& filter, const QDate& today, int horizonDays,
                                   const std::vector<QualificationState>& states = {}) const;
@@ -52,7 +55,8 @@ public:
 
     std::shared_ptr<ResultStore> rows(const QSqlDatabase& db, const QualificationFilter& filter,
                                       const QDate& today, int horizonDays,
-                                      const std::vector<QualificationState>& states = {}) const;
+                                      const std::vector<QualificationState>& states = {},
+                                      Order order = Order::ByEmployee) const;
     int count(const QSqlDatabase& db, const QualificationFilter& filter, const QDate& today, int horizonDays,
               const std::vector<QualificationState>& states = {}) const;
 
@@ -60,7 +64,7 @@ public:
 
 private:
     BoundStatement build(const QualificationFilter& filter, const QDate& today, int horizonDays,
-                         const std::vector<QualificationState>& states, bool counting) const;
+                         const std::vector<QualificationState>& states, bool counting, Order order) const;
     QString column(const QString& alias, const char* name) const;
     QString table(const char* name) const;
     // "column IN (?, ?)" over the list, its values bound; a condition never true for no values.

@@ -84,7 +84,8 @@ std::shared_ptr<ResultStore> TRecertificationDuePage::read() {
     if (!departmentBox()->text().trimmed().isEmpty())
         filter.departments = QStringList{departmentBox()->text().trimmed()};
     const auto rows = QualificationQuery(module_->dialect(), options())
-                          .rows(module_->database(), filter, QDate::currentDate(), daysBox_->value(), Gaps);
+                          .rows(module_->database(), filter, QDate::currentDate(), daysBox_->value(), Gaps,
+                                QualificationQuery::Order::Any);
     grid_->setRows(rows);
     noteLabel()->setText(QStringLiteral("%1 qualifications expired, missing or due within %2 days.")
                              .arg(rows->rowCount())
