@@ -114,9 +114,7 @@ BoundStatement QualificationQuery::build(const QualificationFilter& filter, cons
             .arg(inList(column(ev, "Status"), options_.plannedStatuses, values),
                  column(ev, "ScheduledStartDate"), table("TrainingEventTrainee"), table("TrainingEvent"),
                  column(ev, "EventNo"), column(t, "EventNo"));
-    const bool narrowed = !filter.departments.isEmpty() || !filter.positionCode.isEmpty() ||
-                          !filter.groupCode.isEmpty() || !filter.employeeNos.isEmpty();
-    if (narrowed) // a few employees: their rows through the trainee index
+    if (filter.narrows()) // a few employees: their rows through the trainee index
         history += QStringLiteral("%1 IN (SELECT EmployeeNo FROM pairs) AND ").arg(column(t, "Trainee"));
     history += QStringLiteral("EXISTS (SELECT 1 FROM pairs q WHERE q.EmployeeNo = %1 AND q.CourseCode = %2) "
                               "GROUP BY %2, %1")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/QualificationFilter.h"
 #include "domain/QualificationOptions.h"
 #include "domain/QualificationState.h"
 #include "engine/ResultStore.h"
@@ -12,14 +13,6 @@
 #include <vector>
 
 class SqlDialect;
-
-// Which employees a qualification query looks at. Empty parts do not narrow.
-struct QualificationFilter {
-    QStringList departments; // department codes
-    QString positionCode;    // of the employees' current position
-    QString groupCode;
-    QStringList employeeNos;
-};
 
 // The qualification rule, written once as SQL and worked out by the database for every
 // employee and every course their current position requires:

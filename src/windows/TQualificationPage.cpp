@@ -96,6 +96,10 @@ QPushButton* TQualificationPage::addButton(const QString& text, const QString& o
     return button;
 }
 
+QStringList TQualificationPage::departments() const {
+    return QualificationOptions::parseList(departmentBox_->text());
+}
+
 QualificationOptions TQualificationPage::options() const {
     return QualificationOptions::load(DatabaseProperties(module_->database(), module_->dialect()));
 }

@@ -27,6 +27,8 @@ public:
     QString title() const { return title_; }
     ResultGrid* grid() const { return grid_; }
     QLineEdit* departmentBox() const { return departmentBox_; }
+    // The department box's codes (several may be given, separated by commas).
+    QStringList departments() const;
     QPushButton* showButton() const { return showButton_; }
     QPushButton* optionsButton() const { return optionsButton_; }
     QPushButton* printButton() const { return printButton_; }

@@ -81,8 +81,7 @@ void TRecertificationDuePage::addFilters(QHBoxLayout* line) {
 
 std::shared_ptr<ResultStore> TRecertificationDuePage::read() {
     QualificationFilter filter;
-    if (!departmentBox()->text().trimmed().isEmpty())
-        filter.departments = QStringList{departmentBox()->text().trimmed()};
+    filter.departments = departments();
     const auto rows = QualificationQuery(module_->dialect(), options())
                           .rows(module_->database(), filter, QDate::currentDate(), daysBox_->value(), Gaps,
                                 QualificationQuery::Order::Any);

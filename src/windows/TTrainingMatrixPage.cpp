@@ -5,12 +5,16 @@
 #include "lookups/Pickers.h"
 #include "widgets/FieldFormat.h"
 #include "widgets/ResultGrid.h"
+#include "widgets/SavedChoicesBar.h"
 
 #include <QBrush>
+#include <QCheckBox>
 #include <QColor>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -40,8 +44,15 @@ QString day(const QVariant& value) {
 TTrainingMatrixPage::TTrainingMatrixPage(TTrainingDataModule* module, Pickers* pickers,
                                          const SignedInUser& user, QWidget* parent)
     : TQualificationPage(module, pickers, user, QStringLiteral("TrainingMatrixPage"),
-                         QStringLiteral("Training Matrix"), parent) {
+                         QStringLiteral("Training Matrix"), parent),
+      selections_(user.UserName) {
     build();
+    auto* selections = SavedChoicesBar::over<QualificationFilter>(
+        selections_, [this] { return currentFilter(); },
+        [this](const QualificationFilter& loaded) { applyFilter(loaded); }, QStringLiteral("Save Selection"));
+    selections->setObjectName(QStringLiteral("SavedSelectionsBar"));
+    selections->setContentsMargins(6, 0, 6, 0);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, selections);
     // The legend in colour and in letters, so it reads in black and white too.
     QStringList parts;
     for (QualificationState state : QualificationStates::all())
@@ -75,15 +86,49 @@ void TTrainingMatrixPage::addFilters(QHBoxLayout* line) {
     connect(groupBox_, &QLineEdit::returnPressed, this, &TQualificationPage::showRows);
     line->addWidget(caption);
     line->addWidget(groupBox_);
+    onlySelected_ = new QCheckBox(QStringLiteral("Only the selected employees"), this);
+    onlySelected_->setObjectName(QStringLiteral("OnlySelectedBox"));
+    connect(onlySelected_, &QCheckBox::toggled, this, &TTrainingMatrixPage::followOnlySelected);
+    line->addWidget(onlySelected_);
+}
+
+void TTrainingMatrixPage::followOnlySelected(bool only) {
+    employees_.clear();
+    if (!only)
+        return;
+    for (const QModelIndex& index : grid_->view()->selectionModel()->selectedRows()) {
+        const int row = index.data(ResultModel::StoreRowRole).toInt();
+        if (row >= 0 && row < int(matrix_.employees().size()))
+            employees_ << matrix_.employees()[size_t(row)].no;
+    }
+    if (employees_.isEmpty()) {
+        QMessageBox::information(this, title(), QStringLiteral("Select the employees' rows first."));
+        const QSignalBlocker blocker(onlySelected_);
+        onlySelected_->setChecked(false);
+    }
+}
+
+QualificationFilter TTrainingMatrixPage::currentFilter() const {
+    QualificationFilter filter;
+    filter.departments = departments();
+    filter.positionCode = positionBox_->text().trimmed();
+    filter.groupCode = groupBox_->text().trimmed();
+    filter.employeeNos = employees_;
+    return filter;
+}
+
+void TTrainingMatrixPage::applyFilter(const QualificationFilter& filter) {
+    departmentBox()->setText(filter.departments.join(QStringLiteral(", ")));
+    positionBox_->setText(filter.positionCode);
+    groupBox_->setText(filter.groupCode);
+    employees_ = filter.employeeNos;
+    const QSignalBlocker blocker(onlySelected_);
+    onlySelected_->setChecked(!employees_.isEmpty());
 }
 
 std::shared_ptr<ResultStore> TTrainingMatrixPage::read() {
     const QualificationOptions settings = options();
-    QualificationFilter filter;
-    if (!departmentBox()->text().trimmed().isEmpty())
-        filter.departments = QStringList{departmentBox()->text().trimmed()};
-    filter.positionCode = positionBox_->text().trimmed();
-    filter.groupCode = groupBox_->text().trimmed();
+    const QualificationFilter filter = currentFilter();
     const auto pairs = QualificationQuery(module_->dialect(), settings)
                            .rows(module_->database(), filter, QDate::currentDate(), settings.expiringDays);
     matrix_ = TrainingMatrix::fromRows(*pairs);

@@ -29,6 +29,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -182,6 +184,42 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(cell(grid, 1, 1), QStringLiteral("Cid"));
         QCOMPARE(cell(grid, 1, 4), QStringLiteral("P"));
+    }
+
+    // The rows selected now narrow the next Show; the boxes and that choice come back by name.
+    void selectionsNarrowAndAreKept() {
+        auto matrix = page<TTrainingMatrixPage>(user());
+        matrix->departmentBox()->setText(QStringLiteral("D1, D2"));
+        show(*matrix);
+        ResultGrid* grid = matrix->grid();
+        QCOMPARE(grid->model()->rowCount(), 3);
+        grid->view()->selectionModel()->select(grid->model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows); // Bob
+        matrix->onlySelectedBox()->setChecked(true);
+        show(*matrix);
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("Bob"));
+
+        auto name = whenModal<QInputDialog>([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("Bob only"));
+            dialog->accept();
+        });
+        matrix->findChild<QPushButton*>(QStringLiteral("SaveChoicesButton"))->click();
+        matrix->applyFilter({});
+        QVERIFY(!matrix->onlySelectedBox()->isChecked());
+        QVERIFY(matrix->departmentBox()->text().isEmpty());
+        matrix->findChild<QPushButton*>(QStringLiteral("LoadChoicesButton"))->click();
+        QCOMPARE(matrix->departmentBox()->text(), QStringLiteral("D1, D2"));
+        QVERIFY(matrix->onlySelectedBox()->isChecked());
+        QCOMPARE(matrix->currentFilter().employeeNos, QStringList{QStringLiteral("E2")});
+
+        // Ticked with nothing selected: says what to do and stays unticked.
+        matrix->applyFilter({});
+        grid->view()->clearSelection();
+        const QString text = answerNextMessage([&] { matrix->onlySelectedBox()->setChecked(true); });
+        QCOMPARE(text, QStringLiteral("Select the employees' rows first."));
+        QVERIFY(!matrix->onlySelectedBox()->isChecked());
     }
 
     // Enter on a course's cell opens the course; on any other cell, the employee.
