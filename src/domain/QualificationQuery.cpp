@@ -2,6 +2,7 @@
 
 #include "domain/StatementRows.h"
 #include "engine/DayArithmetic.h"
+#include "engine/SemiJoin.h"
 #include "engine/Sql.h"
 
 QualificationQuery::QualificationQuery(const SqlDialect& dialect, QualificationOptions options)
@@ -109,16 +110,22 @@ BoundStatement QualificationQuery::build(const QualificationFilter& filter, cons
             .arg(column(t, "Trainee"), column(ev, "CourseCode"), qualifyingCondition(values),
                  column(ev, "ActualEndDate"), column(ev, "ScheduledEndDate"), column(ev, "ActualStartDate"),
                  column(ev, "ScheduledStartDate"));
-    history +=
-        QStringLiteral("MIN(CASE WHEN %1 THEN %2 END) AS PlannedDate FROM %3 t JOIN %4 ev ON %5 = %6 WHERE ")
-            .arg(inList(column(ev, "Status"), options_.plannedStatuses, values),
-                 column(ev, "ScheduledStartDate"), table("TrainingEventTrainee"), table("TrainingEvent"),
-                 column(ev, "EventNo"), column(t, "EventNo"));
+    const SemiJoin::Parts required = SemiJoin::over(dialect_, QStringLiteral("pairs"), QStringLiteral("q"),
+                                                    QStringLiteral("q.EmployeeNo = %1 AND q.CourseCode = %2")
+                                                        .arg(column(t, "Trainee"), column(ev, "CourseCode")));
+    history += QStringLiteral("MIN(CASE WHEN %1 THEN %2 END) AS PlannedDate FROM %3 t JOIN %4 ev ON %5 = %6")
+                   .arg(inList(column(ev, "Status"), options_.plannedStatuses, values),
+                        column(ev, "ScheduledStartDate"), table("TrainingEventTrainee"),
+                        table("TrainingEvent"), column(ev, "EventNo"), column(t, "EventNo")) +
+               required.join;
+    QStringList historyWhere;
     if (filter.narrows()) // a few employees: their rows through the trainee index
-        history += QStringLiteral("%1 IN (SELECT EmployeeNo FROM pairs) AND ").arg(column(t, "Trainee"));
-    history += QStringLiteral("EXISTS (SELECT 1 FROM pairs q WHERE q.EmployeeNo = %1 AND q.CourseCode = %2) "
-                              "GROUP BY %2, %1")
-                   .arg(column(t, "Trainee"), column(ev, "CourseCode"));
+        historyWhere << QStringLiteral("%1 IN (SELECT EmployeeNo FROM pairs)").arg(column(t, "Trainee"));
+    if (!required.condition.isEmpty())
+        historyWhere << required.condition;
+    if (!historyWhere.isEmpty())
+        history += QStringLiteral(" WHERE ") + historyWhere.join(QStringLiteral(" AND "));
+    history += QStringLiteral(" GROUP BY %1, %2").arg(column(ev, "CourseCode"), column(t, "Trainee"));
 
     const QString dueDate =
         QStringLiteral("CASE WHEN pairs.RecertificationDays > 0 THEN %1 END")
