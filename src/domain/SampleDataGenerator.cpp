@@ -683,7 +683,8 @@ private:
             batch->add(
                 {code, name, type, hours, text(standard),
                  QStringLiteral("For %1; %2 hours.").arg(QString::fromLatin1(topic.audience)).arg(hours),
-                 QString::fromLatin1(topic.goals), topic.recertification});
+                 // Stored in days, as the qualification rule reads it.
+                 QString::fromLatin1(topic.goals), topic.recertification * 365 / 12});
             courses_.push_back({code, name, t, hours, {}});
             Course& course = courses_.back();
 
@@ -786,11 +787,23 @@ private:
         const std::vector<int> perPosition = spread(random, int(positions_.size()), counts_.requirements, 0,
                                                     std::min(8, int(courses_.size())));
         auto batch = inserter("TrainingPositionTrainingRequirements", "ID CourseCode Note");
+        std::vector<std::vector<int>> positionsOf(courses_.size());
         for (std::size_t p = 0; p < positions_.size(); ++p)
-            for (int c : distinct(random, int(courses_.size()), perPosition[p]))
+            for (int c : distinct(random, int(courses_.size()), perPosition[p])) {
                 batch->add(
                     {positions_[p].id, courses_[std::size_t(c)].code, text(random.pick(RequirementNotes))});
+                positionsOf[std::size_t(c)].push_back(int(p));
+            }
         batch->flush();
+        // Who a course is for: the employees whose position requires it.
+        std::vector<std::vector<int>> employeesIn(positions_.size());
+        for (std::size_t e = 0; e < employees_.size(); ++e)
+            employeesIn[std::size_t(employees_[e].position)].push_back(int(e));
+        requiredBy_.assign(courses_.size(), {});
+        for (std::size_t c = 0; c < courses_.size(); ++c)
+            for (int p : positionsOf[c])
+                requiredBy_[c].insert(requiredBy_[c].end(), employeesIn[std::size_t(p)].begin(),
+                                      employeesIn[std::size_t(p)].end());
     }
 
     bool activeOn(const Employee& e, const QDate& date) const {
@@ -823,7 +836,8 @@ private:
 
         for (int i = 0; i < counts_.events; ++i) {
             const QString no = QStringLiteral("EV%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-            const Course& course = courses_[std::size_t(random.below(int(courses_.size())))];
+            const int courseIndex = random.below(int(courses_.size()));
+            const Course& course = courses_[std::size_t(courseIndex)];
             const Topic& topic = Topics[course.topic];
             const int days = std::max(1, int(std::ceil(course.hours / 8.0)));
             QDate start = base.addDays(offsets[std::size_t(i)]);
@@ -883,7 +897,7 @@ private:
                  random.percent(20) ? QVariant(random.pick(EventNotes)) : QVariant(),
                  completed && random.percent(40) ? QVariant(random.pick(TrainerComments)) : QVariant()});
 
-            for (int e : pickTrainees(random, traineeCount, start)) {
+            for (int e : pickTrainees(random, traineeCount, start, requiredBy_[std::size_t(courseIndex)])) {
                 const Employee& employee = employees_[std::size_t(e)];
                 QVariant s1, s2, s3, overall;
                 if (completed) {
@@ -927,12 +941,17 @@ private:
     }
 
     // Distinct employees, preferring those employed on the day.
-    std::vector<int> pickTrainees(Random& random, int count, const QDate& date) const {
+    // Most trainees are there because their position requires the course (`meant`); the rest
+    // come from anywhere.
+    std::vector<int> pickTrainees(Random& random, int count, const QDate& date,
+                                  const std::vector<int>& meant) const {
         std::vector<int> chosen;
         chosen.reserve(std::size_t(count));
         const int n = int(employees_.size());
         for (int attempts = 0; int(chosen.size()) < count; ++attempts) {
-            const int candidate = random.below(n);
+            const int candidate = !meant.empty() && random.percent(60)
+                                      ? meant[std::size_t(random.below(int(meant.size())))]
+                                      : random.below(n);
             if (std::find(chosen.begin(), chosen.end(), candidate) != chosen.end())
                 continue;
             if (attempts < 20 * count && !activeOn(employees_[std::size_t(candidate)], date))
@@ -959,7 +978,8 @@ private:
             for (int attempt = 0; attempt < 20 && !activeOn(employees_[std::size_t(e)], requested); ++attempt)
                 e = random.below(int(employees_.size()));
             const Employee& employee = employees_[std::size_t(e)];
-            const Course& course = courses_[std::size_t(random.below(int(courses_.size())))];
+            const int courseIndex = random.below(int(courses_.size()));
+            const Course& course = courses_[std::size_t(courseIndex)];
             const QString location =
                 random.percent(60) ? classrooms_[std::size_t(random.below(int(classrooms_.size())))].caption
                                    : random.pick(Locations);
@@ -1078,6 +1098,7 @@ private:
     std::vector<Position> positions_;
     std::vector<Employee> employees_;
     std::vector<Course> courses_;
+    std::vector<std::vector<int>> requiredBy_; // per course: the employees whose position requires it
     std::vector<ResourceRow> resources_;
     std::vector<int> general_; // resources_ that any course may use
     std::vector<Classroom> classrooms_;

@@ -203,6 +203,9 @@ bool DesktopAlert::eventFilter(QObject* watched, QEvent* event) {
         if (window_->isVisible())
             fadeTo(expired_ ? 0.0 : restingOpacity);
         break;
+    case QEvent::MouseButtonRelease:
+        emit clicked();
+        break;
     case QEvent::Hide:
         // Only a visible window gets this, however it was hidden.
         resetState();

@@ -52,6 +52,8 @@ signals:
     void displayTimeElapsed();
     // The window went away, by itself or through its close button.
     void closed();
+    // The alert was clicked (not its close button): its owner may open what it tells of.
+    void clicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -264,7 +264,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         return FieldFormat::isRightAligned(column.kind) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                         : int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
-        return {};
+        return cellStyle_ ? cellStyle_(row, index.column(), role) : QVariant();
     }
 }
 

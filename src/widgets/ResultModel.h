@@ -5,6 +5,7 @@
 #include "widgets/FieldFormat.h"
 
 #include <QAbstractItemModel>
+#include <functional>
 #include <memory>
 
 // A result as the grid shows it: the shown columns of a result store, in the grid's order and
@@ -26,6 +27,11 @@ public:
 
     ResultModel(std::vector<ResultStore::Column> storeColumns, std::vector<Column> shown,
                 QObject* parent = nullptr);
+
+    // What a data cell shows besides its value (a colour, a tooltip), asked per role the grid
+    // has no answer of its own for; an invalid QVariant leaves the cell plain.
+    using CellStyle = std::function<QVariant(int storeRow, int shownColumn, int role)>;
+    void setCellStyle(CellStyle style) { cellStyle_ = std::move(style); }
 
     const std::vector<Column>& shownColumns() const { return shown_; }
     // The store column a shown column reads; -1 when the result has no such field.
@@ -90,6 +96,7 @@ private:
     std::vector<ResultStore::Column> storeColumns_;
     std::vector<Column> shown_;
     std::vector<int> sources_;
+    CellStyle cellStyle_;
     std::shared_ptr<ResultStore> store_;
     bool storeOrder_ = true;
     int storeOrderRows_ = 0; // rows shown while in store order

@@ -3,6 +3,7 @@
 #include "exchange/EmployeeImport.h"
 #include "windows/TImportWizard.h"
 
+#include "domain/QualificationAccess.h"
 #include "domain/ScreenKeys.h"
 #include "i18n/GridTexts.h"
 #include "i18n/LanguageFileTranslator.h"
@@ -25,9 +26,12 @@
 #include "windows/THistoryPage.h"
 #include "windows/TInfoReportForms.h"
 #include "windows/TQuizPage.h"
+#include "windows/TRecertificationDuePage.h"
+#include "windows/TReminderAlert.h"
 #include "windows/TRequestPage.h"
 #include "windows/TSearchPage.h"
 #include "windows/TTaskPanel.h"
+#include "windows/TTrainingMatrixPage.h"
 #include "windows/TUsersPage.h"
 
 #include <QAction>
@@ -139,6 +143,20 @@ void TMainForm::buildPanels() {
     addSearchPage(employee, SearchStatements::Page::Employees, employeePage);
     connectPrint(employeePage, ReportSources::Report::Employee);
     editingPages_.insert(int(TTrainingDataModule::Page::Employees), employeePage);
+
+    // The qualification pages live with the courses and open employees on their own panel.
+    TQualificationPage* qualificationPages[] = {
+        new TTrainingMatrixPage(module_, pickers_, user_, courses),
+        new TRecertificationDuePage(module_, pickers_, user_, courses)};
+    for (TQualificationPage* page : qualificationPages) {
+        courses->addTab(page, page->title());
+        connect(page, &TQualificationPage::courseOpened, courses,
+                [courses, coursePage] { courses->setCurrentWidget(coursePage); });
+        connect(page, &TQualificationPage::employeeOpened, this, [this, employee, employeePage] {
+            dock(Panel::Employee)->raise();
+            employee->setCurrentWidget(employeePage);
+        });
+    }
 
     QTabWidget* descriptions =
         addPanel(Panel::Descriptions, QStringLiteral("Descriptions"), QStringLiteral("Descriptions"));
@@ -346,6 +364,15 @@ void TMainForm::FormShow() {
     loadLanguage();
     module_->markOverdueEventsDelayed(QDate::currentDate());
     dock(Panel::TrainingEvents)->raise();
+    if (QualificationAccess::maySee(user_, messages_))
+        (new TReminderAlert(this))
+            ->showFor(module_->database(), module_->dialect(), user_.UserName, QDate::currentDate(), [this] {
+                if (auto* due = findChild<TRecertificationDuePage*>()) {
+                    dock(Panel::Courses)->raise();
+                    pages(Panel::Courses)->setCurrentWidget(due);
+                    due->showRows();
+                }
+            });
 }
 
 void TMainForm::setLanguageSession(LanguageSession* session, MsgLangRes* messages) {

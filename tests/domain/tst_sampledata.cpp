@@ -1,6 +1,7 @@
 // The sample data generator (demo scale) and its batch inserter, on a real database of the
 // run's backend.
 #include "TestDatabase.h"
+#include "domain/QualificationQuery.h"
 #include "domain/SampleDataGenerator.h"
 #include "engine/BatchInserter.h"
 #include "engine/Sql.h"
@@ -213,6 +214,13 @@ private slots:
                  qint64(0));
     }
 
+    // Requirements, recertification periods and events make every state show in the matrix.
+    void demoDataShowsEveryQualificationState() {
+        const QualificationQuery query(filled->dialect(), QualificationOptions());
+        for (QualificationState state : QualificationStates::all())
+            QVERIFY2(query.count(filled->db(), {}, SampleDataGenerator::baseDate(), 60, {state}) > 0,
+                     qPrintable(QualificationStates::name(state)));
+    }
     void traineesAreListedOncePerEvent() {
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM (SELECT %1, %2 FROM %3 GROUP BY %1, %2 "
                                       "HAVING count(*) > 1) d")
