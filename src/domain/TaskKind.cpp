@@ -70,6 +70,9 @@ QString groupTitle(Group group) {
 }
 
 QString screenKey(Kind kind) {
+    // The expiring qualifications belong with the training matrix, seen with the Courses right.
+    if (kind == Kind::ExpiringQualifications)
+        return ScreenKeys::Courses;
     switch (record(kind)) {
     case Record::Request:
         return ScreenKeys::TrainingRequests;
@@ -82,11 +85,11 @@ QString screenKey(Kind kind) {
 }
 
 std::vector<Kind> listable() {
-    return {Kind::RequestsAwaitingFirstApproval, Kind::RequestsAwaitingSecondApproval,
-            Kind::ApprovedRequestsWithoutEvent,  Kind::DelayedEvents,
-            Kind::EventsPastEndNotCompleted,     Kind::CompletedEventsWithoutFinalScores,
-            Kind::UpcomingEventsWithoutTrainees, Kind::UpcomingEventsWithoutInstructor,
-            Kind::UpcomingEventsWithoutClassroom};
+    return {Kind::RequestsAwaitingFirstApproval,  Kind::RequestsAwaitingSecondApproval,
+            Kind::ApprovedRequestsWithoutEvent,   Kind::DelayedEvents,
+            Kind::EventsPastEndNotCompleted,      Kind::CompletedEventsWithoutFinalScores,
+            Kind::UpcomingEventsWithoutTrainees,  Kind::UpcomingEventsWithoutInstructor,
+            Kind::UpcomingEventsWithoutClassroom, Kind::ExpiringQualifications};
 }
 
 std::vector<Kind> visibleTo(const SignedInUser& user, const MsgLangRes& messages) {

@@ -19,8 +19,8 @@ enum class Kind {
     UpcomingEventsWithoutTrainees,
     UpcomingEventsWithoutInstructor,
     UpcomingEventsWithoutClassroom,
-    // Qualifications of employees that expire soon. Not listed yet: it needs the training
-    // matrix's own count, which plugs in here.
+    // Qualifications that expire within the options' days, in the departments the user looks
+    // after (the sign-in reminder's setting); not listed for a user who looks after none.
     ExpiringQualifications,
 };
 

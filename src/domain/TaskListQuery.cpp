@@ -1,11 +1,13 @@
 #include "domain/TaskListQuery.h"
 
 #include "domain/EventStatus.h"
+#include "domain/ExpiringQualifications.h"
 #include "engine/ColumnValues.h"
 #include "engine/Sql.h"
 #include "engine/TableCatalogue.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -95,6 +97,8 @@ BoundStatement TaskListQuery::countStatement(const std::vector<Kind>& kinds, con
     QStringList parts;
     QVariantList values;
     for (Kind kind : kinds) {
+        if (kind == Kind::ExpiringQualifications)
+            continue; // counted by the qualification rule
         const BoundStatement part = selection(kind, today);
         parts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(part.text);
         values << part.values;
@@ -103,18 +107,52 @@ BoundStatement TaskListQuery::countStatement(const std::vector<Kind>& kinds, con
 }
 
 std::vector<int> TaskListQuery::counts(const std::vector<Kind>& kinds, const QDate& today) const {
+    // The expiring qualifications are the qualification rule's own count; the others are counted
+    // together in one statement.
+    std::vector<Kind> counted;
+    std::copy_if(kinds.begin(), kinds.end(), std::back_inserter(counted),
+                 [](Kind kind) { return kind != Kind::ExpiringQualifications; });
+    std::vector<int> countedValues;
+    if (!counted.empty()) {
+        QSqlQuery query = run(db_, countStatement(counted, today));
+        if (!query.next())
+            throw DatabaseError(QStringLiteral("The task counts could not be read."));
+        for (int i = 0; i < int(counted.size()); ++i)
+            countedValues.push_back(query.value(i).toInt());
+    }
     std::vector<int> counts;
-    if (kinds.empty())
-        return counts;
-    QSqlQuery query = run(db_, countStatement(kinds, today));
-    if (!query.next())
-        throw DatabaseError(QStringLiteral("The task counts could not be read."));
-    for (int i = 0; i < int(kinds.size()); ++i)
-        counts.push_back(query.value(i).toInt());
+    auto next = countedValues.begin();
+    for (Kind kind : kinds)
+        counts.push_back(kind == Kind::ExpiringQualifications
+                             ? ExpiringQualifications(db_, dialect_).count(departments_, today)
+                             : *next++);
     return counts;
 }
 
+std::vector<TaskRow> TaskListQuery::expiringRows(const QDate& today, int limit) const {
+    const std::shared_ptr<ResultStore> store =
+        ExpiringQualifications(db_, dialect_).rows(departments_, today);
+    const auto column = [&](const char* name) { return store->columnIndex(QString::fromLatin1(name)); };
+    std::vector<TaskRow> rows;
+    for (int row = 0; row < store->rowCount(); ++row)
+        rows.push_back(
+            {store->value(row, column("EmployeeNo")),
+             store->value(row, column("DueDate")).toDateTime().date(),
+             QStringLiteral("%1 %2: %3 %4")
+                 .arg(store->text(row, column("EmployeeNo")), store->text(row, column("FullName")),
+                      store->text(row, column("CourseCode")), store->text(row, column("CourseName")))
+                 .simplified()});
+    // The soonest due first, as every task lists its oldest first.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TaskRow& a, const TaskRow& b) { return a.date < b.date; });
+    if (int(rows.size()) > limit)
+        rows.resize(limit);
+    return rows;
+}
+
 std::vector<TaskRow> TaskListQuery::rows(Kind kind, const QDate& today, int limit) const {
+    if (kind == Kind::ExpiringQualifications)
+        return expiringRows(today, limit);
     BoundStatement part = selection(kind, today);
     const bool request = TaskKind::record(kind) == TaskKind::Record::Request;
     QString statement;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -25,18 +26,25 @@ public:
     TaskListQuery(const QSqlDatabase& db, const SqlDialect& dialect, const MsgLangRes& messages)
         : db_(db), dialect_(dialect), messages_(messages) {}
 
+    // The departments whose expiring qualifications are counted and listed.
+    void setQualificationDepartments(QStringList departments) { departments_ = std::move(departments); }
+
     // One count per kind, in the given order. Throws DatabaseError.
     std::vector<int> counts(const std::vector<TaskKind::Kind>& kinds, const QDate& today) const;
     // The first `limit` records of a kind, oldest first. Throws DatabaseError.
     std::vector<TaskRow> rows(TaskKind::Kind kind, const QDate& today, int limit) const;
 
+    // The one statement that counts the kinds the task list counts itself (all but the
+    // expiring qualifications).
     BoundStatement countStatement(const std::vector<TaskKind::Kind>& kinds, const QDate& today) const;
 
 private:
     // "<table> <alias> WHERE <condition>" of a kind, with its bound values.
     BoundStatement selection(TaskKind::Kind kind, const QDate& today) const;
+    std::vector<TaskRow> expiringRows(const QDate& today, int limit) const;
 
     QSqlDatabase db_;
     const SqlDialect& dialect_;
     const MsgLangRes& messages_;
+    QStringList departments_;
 };

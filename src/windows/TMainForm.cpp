@@ -16,9 +16,9 @@
 #include "widgets/LocalPageView.h"
 #include "windows/HelpWindow.h"
 #include "windows/TAboutBox.h"
+#include "windows/TCalendarPanel.h"
 #include "windows/TConflictsPage.h"
 #include "windows/TCostsPage.h"
-#include "windows/TCalendarPanel.h"
 #include "windows/TCoursePage.h"
 #include "windows/TDescriptionPage.h"
 #include "windows/TEmployeePage.h"
@@ -324,7 +324,9 @@ QWidget* TMainForm::panelContent(Panel panel, const QString& pageFile) {
     connect(tasks, &TTaskPanel::totalChanged, this, showTotal);
     showTotal(tasks->total());
     connect(tasks, &TTaskPanel::recordPageWanted, this, [this](TaskKind::Record record) {
-        showRecordPage(record == TaskKind::Record::Request ? Panel::Requests : Panel::TrainingEvents);
+        showRecordPage(record == TaskKind::Record::Request    ? Panel::Requests
+                       : record == TaskKind::Record::Employee ? Panel::Employee
+                                                              : Panel::TrainingEvents);
     });
     return tasks;
 }
@@ -334,8 +336,9 @@ void TMainForm::showRecordPage(Panel panel) {
     if (!area)
         return;
     dock(panel)->raise();
-    const auto target =
-        panel == Panel::Requests ? TTrainingDataModule::Page::Requests : TTrainingDataModule::Page::Events;
+    const auto target = panel == Panel::Requests   ? TTrainingDataModule::Page::Requests
+                        : panel == Panel::Employee ? TTrainingDataModule::Page::Employees
+                                                   : TTrainingDataModule::Page::Events;
     if (RecordPage* page = editingPages_.value(int(target)))
         area->setCurrentWidget(page);
 }

@@ -1,5 +1,6 @@
 #include "windows/TTaskPanel.h"
 
+#include "domain/QualificationReminder.h"
 #include "domain/SearchRecord.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/TaskListQuery.h"
@@ -48,6 +49,13 @@ protected:
 TTaskPanel::TTaskPanel(TTrainingDataModule* module, const SignedInUser& user, QWidget* parent)
     : QWidget(parent), module_(module), user_(user), kinds_(TaskKind::visibleTo(user, module->messages())) {
     setObjectName(QStringLiteral("TaskPanel"));
+    // Expiring qualifications are listed for the departments the user looks after, if any.
+    ActionGuard::run(this, [this] {
+        qualificationDepartments_ =
+            QualificationReminder(module_->database(), module_->dialect()).departments(user_.UserName);
+    });
+    if (qualificationDepartments_.isEmpty())
+        std::erase(kinds_, TaskKind::Kind::ExpiringQualifications);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     summary_ = new QLabel(this);
@@ -137,7 +145,7 @@ void TTaskPanel::setRefreshInterval(int milliseconds) {
 void TTaskPanel::reload() {
     if (kinds_.empty())
         return;
-    const TaskListQuery query(module_->database(), module_->dialect(), module_->messages());
+    const TaskListQuery query = taskQuery();
     std::vector<int> counts;
     if (!ActionGuard::run(this, [&] { counts = query.counts(kinds_, QDate::currentDate()); }))
         return;
@@ -164,11 +172,17 @@ void TTaskPanel::reload() {
     emit totalChanged(total_);
 }
 
+TaskListQuery TTaskPanel::taskQuery() const {
+    TaskListQuery query(module_->database(), module_->dialect(), module_->messages());
+    query.setQualificationDepartments(qualificationDepartments_);
+    return query;
+}
+
 void TTaskPanel::loadRows(QTreeWidgetItem* item) {
     if (!item->parent() || item->data(0, LoadedRole).toBool())
         return; // a group, or read already
     const auto kind = TaskKind::Kind(item->data(0, KindRole).toInt());
-    const TaskListQuery query(module_->database(), module_->dialect(), module_->messages());
+    const TaskListQuery query = taskQuery();
     std::vector<TaskRow> rows;
     if (!ActionGuard::run(this, [&] { rows = query.rows(kind, QDate::currentDate(), RowLimit); }))
         return;
@@ -189,7 +203,9 @@ void TTaskPanel::openItem(QTreeWidgetItem* item) {
     const auto kind = TaskKind::Kind(item->parent()->data(0, KindRole).toInt());
     const TaskKind::Record record = TaskKind::record(kind);
     const SearchStatements::Page page = record == TaskKind::Record::Request ? SearchStatements::Page::Requests
-                                                                            : SearchStatements::Page::Events;
+                                        : record == TaskKind::Record::Employee
+                                            ? SearchStatements::Page::Employees
+                                            : SearchStatements::Page::Events;
     bool found = false;
     if (!ActionGuard::run(this, [&] { found = SearchRecord::open(*module_, page, item->data(0, KeyRole)); }))
         return;

@@ -3,12 +3,14 @@
 #include "domain/SignedInUser.h"
 #include "domain/TaskKind.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
 class QLabel;
 class QTimer;
 class QTreeWidget;
+class TaskListQuery;
 class QTreeWidgetItem;
 class TTrainingDataModule;
 
@@ -40,12 +42,14 @@ signals:
     void recordPageWanted(TaskKind::Record record);
 
 private:
+    TaskListQuery taskQuery() const;
     void loadRows(QTreeWidgetItem* kindItem);
     void openItem(QTreeWidgetItem* item);
 
     TTrainingDataModule* module_;
     SignedInUser user_;
     std::vector<TaskKind::Kind> kinds_;
+    QStringList qualificationDepartments_;
     std::vector<int> counts_;
     QTreeWidget* tree_;
     QLabel* summary_;

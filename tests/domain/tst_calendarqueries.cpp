@@ -404,21 +404,22 @@ private slots:
         QCOMPARE(query.rows(k, Today, 1).size(), size_t(std::min<qsizetype>(1, keys.size())));
     }
 
+    // The users here may see the courses: the expiring qualifications are always among the kinds.
     void rightsDecideTheListedKinds_data() {
         QTest::addColumn<QString>("requests");
         QTest::addColumn<QString>("events");
         QTest::addColumn<int>("listed");
         QTest::addColumn<bool>("firstIsRequest");
         QTest::newRow("both") << "Read only"
-                              << "Update" << 9 << true;
+                              << "Update" << 10 << true;
         QTest::newRow("empty right hides nothing") << ""
-                                                   << "" << 9 << true;
+                                                   << "" << 10 << true;
         QTest::newRow("no requests") << "None"
-                                     << "Update" << 6 << false;
+                                     << "Update" << 7 << false;
         QTest::newRow("no events") << "Insert"
-                                   << "None" << 3 << true;
+                                   << "None" << 4 << true;
         QTest::newRow("neither") << "None"
-                                 << "None" << 0 << false;
+                                 << "None" << 1 << false;
     }
     void rightsDecideTheListedKinds() {
         QFETCH(QString, requests);
@@ -430,10 +431,8 @@ private slots:
                      {{ScreenKeys::TrainingRequests, requests}, {ScreenKeys::TrainingEvents, events}});
         const std::vector<TaskKind::Kind> kinds = TaskKind::visibleTo(user, messages);
         QCOMPARE(int(kinds.size()), listed);
-        if (!kinds.empty())
-            QCOMPARE(TaskKind::record(kinds.front()) == TaskKind::Record::Request, firstIsRequest);
-        // The qualifications kind waits for the training matrix's count.
-        QVERIFY(std::find(kinds.begin(), kinds.end(), TaskKind::Kind::ExpiringQualifications) == kinds.end());
+        QCOMPARE(TaskKind::record(kinds.front()) == TaskKind::Record::Request, firstIsRequest);
+        QCOMPARE(kinds.back(), TaskKind::Kind::ExpiringQualifications);
     }
 };
 

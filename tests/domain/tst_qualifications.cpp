@@ -9,7 +9,9 @@
 #include "domain/ExpiringQualifications.h"
 #include "domain/QualificationQuery.h"
 #include "domain/QualificationReminder.h"
+#include "domain/ScreenKeys.h"
 #include "domain/TTrainingDataModule.h"
+#include "domain/TaskListQuery.h"
 #include "domain/TrainingMatrix.h"
 #include "engine/Abort.h"
 #include "engine/Sql.h"
@@ -339,6 +341,43 @@ private slots:
         QVERIFY(reminder.message(QStringLiteral("Kim"), Today)
                     .startsWith(QStringLiteral("1 qualification expires")));
         QVERIFY(reminder.message(QStringLiteral("Kim"), QDate(2025, 3, 1)).isEmpty()); // none near then
+    }
+
+    // The task list counts and lists the expiring qualifications of the departments given, next
+    // to the kinds it counts itself; who may not see the matrix does not see them there either.
+    void expiringQualificationsInTheTaskList() {
+        course(QStringLiteral("C1"), 365);
+        position(1, QStringLiteral("Operator"), {QStringLiteral("C1")});
+        employee(QStringLiteral("E1"), QStringLiteral("Ann"), QStringLiteral("D1"), 1);
+        employee(QStringLiteral("E3"), QStringLiteral("Cid"), QStringLiteral("D2"), 1);
+        employee(QStringLiteral("E4"), QStringLiteral("Dan"), QStringLiteral("D2"), 1);
+        event(QStringLiteral("V1"), QStringLiteral("C1"), QStringLiteral("Completed"), QDate(2025, 7, 1));
+        event(QStringLiteral("V2"), QStringLiteral("C1"), QStringLiteral("Completed"), QDate(2025, 6, 20));
+        event(QStringLiteral("V9"), QStringLiteral("C1"), QStringLiteral("Delayed"), {}, QDate(2026, 9, 1));
+        trainee(QStringLiteral("V1"), QStringLiteral("E1"));
+        trainee(QStringLiteral("V1"), QStringLiteral("E3"));
+        trainee(QStringLiteral("V2"), QStringLiteral("E4"));
+
+        TaskListQuery tasks(db(), dialect(), messages);
+        tasks.setQualificationDepartments({QStringLiteral("D2")});
+        using K = TaskKind::Kind;
+        const std::vector<K> kinds{K::ExpiringQualifications, K::DelayedEvents};
+        QCOMPARE(tasks.counts(kinds, Today), (std::vector<int>{2, 1}));
+        const std::vector<TaskRow> rows = tasks.rows(K::ExpiringQualifications, Today, 10);
+        QCOMPARE(int(rows.size()), 2);
+        QCOMPARE(rows[0].key.toString(), QStringLiteral("E4")); // due first
+        QCOMPARE(rows[0].date, QDate(2026, 6, 20));
+        QVERIFY(rows[1].text.startsWith(QStringLiteral("E3 Cid: C1")));
+        QCOMPARE(int(tasks.rows(K::ExpiringQualifications, Today, 1).size()), 1);
+
+        const auto listed = [&](const QString& coursesRight) {
+            SignedInUser user = userWith(QStringLiteral("T"), QStringLiteral("Read only"));
+            user.rights[ScreenKeys::Courses] = coursesRight;
+            const std::vector<K> visible = TaskKind::visibleTo(user, messages);
+            return std::find(visible.begin(), visible.end(), K::ExpiringQualifications) != visible.end();
+        };
+        QVERIFY(listed(QStringLiteral("Read only")));
+        QVERIFY(!listed(QStringLiteral("None")));
     }
 
     // Requests in bulk: duplicates skipped, a row the rules refuse left out, the rest stored.
