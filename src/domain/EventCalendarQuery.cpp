@@ -1,6 +1,6 @@
 #include "domain/EventCalendarQuery.h"
 
-#include "domain/EventClock.h"
+#include "domain/EventTimeText.h"
 #include "engine/ColumnValues.h"
 #include "engine/Sql.h"
 #include "engine/TableCatalogue.h"
@@ -74,8 +74,8 @@ std::vector<CalendarEvent> EventCalendarQuery::events(const QDate& first, const 
         e.firstDay = dayOf(startColumn, query.value(3));
         const QDate end = query.value(4).isNull() ? e.firstDay : dayOf(startColumn, query.value(4));
         e.lastDay = std::max(end, e.firstDay);
-        e.startTime = EventClock::parse(query.value(5).toString());
-        e.endTime = e.startTime ? EventClock::parse(query.value(6).toString()) : std::nullopt;
+        e.startTime = EventTimeText::read(query.value(5).toString());
+        e.endTime = e.startTime ? EventTimeText::read(query.value(6).toString()) : std::nullopt;
         e.classroom = query.value(7).toString();
         e.instructor = query.value(8).isNull() ? query.value(9).toString() : query.value(8).toString();
         e.courseCode = query.value(10).toString();

@@ -83,6 +83,14 @@ private slots:
                            << "14:00";
         QTest::newRow("blanks") << "  8:15 "
                                 << "08:15";
+        QTest::newRow("midnight with minutes") << "12:15 AM"
+                                               << "00:15";
+        QTest::newRow("a.m. with dots") << "11 a.m."
+                                        << "11:00";
+        QTest::newRow("h and minutes") << "14h15"
+                                       << "14:15";
+        QTest::newRow("bare hour") << "9"
+                                   << "09:00";
         QTest::newRow("empty") << ""
                                << "";
         QTest::newRow("words") << "morning"

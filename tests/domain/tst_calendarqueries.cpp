@@ -4,7 +4,6 @@
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/EventCalendarQuery.h"
-#include "domain/EventClock.h"
 #include "domain/EventMove.h"
 #include "domain/NewEvent.h"
 #include "domain/TTrainingDataModule.h"
@@ -226,31 +225,6 @@ private slots:
         }
         QCOMPARE(numbers(february(filter)), expected);
         QCOMPARE(numbers(february()), (QStringList{"E1", "E2", "E3"}));
-    }
-
-    void clockReadsTolerantly_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QTime>("expected"); // invalid: no time
-        QTest::newRow("9:00") << "9:00" << QTime(9, 0);
-        QTest::newRow("09:00") << "09:00" << QTime(9, 0);
-        QTest::newRow("9.30") << "9.30" << QTime(9, 30);
-        QTest::newRow("2 PM") << "2 PM" << QTime(14, 0);
-        QTest::newRow("2:30 pm") << "2:30 pm" << QTime(14, 30);
-        QTest::newRow("12:15 AM") << "12:15 AM" << QTime(0, 15);
-        QTest::newRow("12 PM") << "12 PM" << QTime(12, 0);
-        QTest::newRow("11 a.m.") << "11 a.m." << QTime(11, 0);
-        QTest::newRow("14h15") << "14h15" << QTime(14, 15);
-        QTest::newRow("empty") << "" << QTime();
-        QTest::newRow("bare number") << "9" << QTime();
-        QTest::newRow("25:00") << "25:00" << QTime();
-        QTest::newRow("13 PM") << "13 PM" << QTime();
-        QTest::newRow("words") << "after lunch" << QTime();
-    }
-    void clockReadsTolerantly() {
-        QFETCH(QString, text);
-        QFETCH(QTime, expected);
-        const std::optional<QTime> read = EventClock::parse(text);
-        QCOMPARE(read.value_or(QTime()), expected);
     }
 
     // A move goes through the event data set: asked first, then the rights and the record
