@@ -118,12 +118,15 @@ int main(int argc, char* argv[]) {
              QStringLiteral("(%1 events)").arg(events));
     }
 
-    // The counts as the panel reads them today, in one statement.
-    const TaskListQuery tasks(db, dialect, messages);
+    // The counts as the panel reads them for a user who looks after no department: every kind
+    // but the expiring qualifications, in one statement.
+    TaskListQuery tasks(db, dialect, messages);
     const QDate today = newest.addDays(-60);
+    std::vector<TaskKind::Kind> counted = TaskKind::listable();
+    std::erase(counted, TaskKind::Kind::ExpiringQualifications);
     std::vector<int> counts;
-    const double ours = bestMs([&] { counts = tasks.counts(TaskKind::listable(), today); });
-    const BoundStatement statement = tasks.countStatement(TaskKind::listable(), today);
+    const double ours = bestMs([&] { counts = tasks.counts(counted, today); });
+    const BoundStatement statement = tasks.countStatement(counted, today);
     QStringList figures;
     for (size_t i = 0; i < counts.size(); ++i)
         figures << QString::number(counts[i]);
@@ -131,9 +134,25 @@ int main(int argc, char* argv[]) {
          ours, bestMs([&] { rawRows(db, statement); }),
          bestMs([&] { sqlite3CommandMs(*large, literalSql(statement)); }),
          QStringLiteral("(%1)").arg(figures.join(QLatin1Char(' '))));
-    for (TaskKind::Kind kind : TaskKind::listable()) {
+    for (TaskKind::Kind kind : counted) {
         const double one = bestMs([&] { tasks.counts({kind}, today); });
         out << QStringLiteral("    %1: %2 ms").arg(TaskKind::title(kind), -55).arg(one, 0, 'f', 1)
+            << Qt::endl;
+    }
+    // A user who looks after a department also gets its expiring qualifications counted.
+    QSqlQuery firstDepartment(db);
+    firstDepartment.exec(QStringLiteral("SELECT DepartmentNo FROM dbo.Department ORDER BY DepartmentNo"));
+    if (firstDepartment.next()) {
+        const QString lookedAfter = firstDepartment.value(0).toString();
+        tasks.setQualificationDepartments({lookedAfter});
+        int expiring = 0;
+        const double one =
+            bestMs([&] { expiring = tasks.counts({TaskKind::Kind::ExpiringQualifications}, today).front(); });
+        out << QStringLiteral("    %1: %2 ms (%3 in department %4)")
+                   .arg(TaskKind::title(TaskKind::Kind::ExpiringQualifications), -55)
+                   .arg(one, 0, 'f', 1)
+                   .arg(expiring)
+                   .arg(lookedAfter)
             << Qt::endl;
     }
     const double rows =

@@ -317,18 +317,21 @@ QWidget* TMainForm::panelContent(Panel panel, const QString& pageFile) {
         return calendar;
     }
     auto* tasks = new TTaskPanel(module_, user_, dock(panel));
-    const QString caption = dock(panel)->windowTitle();
-    const auto showTotal = [this, panel, caption](int total) {
-        dock(panel)->setWindowTitle(total > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(total) : caption);
-    };
-    connect(tasks, &TTaskPanel::totalChanged, this, showTotal);
-    showTotal(tasks->total());
+    tasksCaption_ = dock(panel)->windowTitle();
+    connect(tasks, &TTaskPanel::totalChanged, this, &TMainForm::showTaskTotal);
+    showTaskTotal(tasks->total());
     connect(tasks, &TTaskPanel::recordPageWanted, this, [this](TaskKind::Record record) {
         showRecordPage(record == TaskKind::Record::Request    ? Panel::Requests
                        : record == TaskKind::Record::Employee ? Panel::Employee
                                                               : Panel::TrainingEvents);
     });
     return tasks;
+}
+
+// The Tasks tab carries the count of what needs attention after its caption.
+void TMainForm::showTaskTotal(int total) {
+    dock(Panel::Tasks)
+        ->setWindowTitle(total > 0 ? QStringLiteral("%1 (%2)").arg(tasksCaption_).arg(total) : tasksCaption_);
 }
 
 void TMainForm::showRecordPage(Panel panel) {
@@ -390,7 +393,15 @@ void TMainForm::setLanguageSession(LanguageSession* session, MsgLangRes* message
 void TMainForm::loadLanguage() {
     if (!languageSession_ || !languageSession_->isActive())
         return;
+    // The Tasks tab is translated without its count, which then follows the translated caption.
+    const auto* tasks = findChild<TTaskPanel*>();
+    if (tasks)
+        dock(Panel::Tasks)->setWindowTitle(tasksCaption_);
     FormTranslator(*languageSession_, QStringLiteral("TMainForm")).translate(this);
+    if (tasks) {
+        tasksCaption_ = dock(Panel::Tasks)->windowTitle();
+        showTaskTotal(tasks->total());
+    }
     if (translatedMessages_)
         languageSession_->loadMessages(*translatedMessages_, QStringLiteral("TMainForm"));
     languageSession_->setMainFormsLoaded();

@@ -62,6 +62,7 @@ private:
     void FormCreate();
     void FormShow();
     void loadLanguage();
+    void showTaskTotal(int total);
     bool settlePendingEdits();
     // The Calendar or Tasks panel: the administrator's page when one is placed, else the live panel.
     QWidget* panelContent(Panel panel, const QString& pageFile);
@@ -80,4 +81,5 @@ private:
     QMap<int, RecordPage*> editingPages_; // TTrainingDataModule::Page -> its record page
     QString language_ = QStringLiteral("English");
     bool shown_ = false;
+    QString tasksCaption_;
 };

@@ -15,6 +15,7 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,7 +44,7 @@ class TestMainFormLanguage : public QObject {
              "[TMainForm]\r\nStrPlanned=Geplant\r\nStrDelayed=Verz\xC3\xB6gert\r\n"
              "StrscxGridNoDataInfoText=<Keine Daten>\r\n");
         ship(QStringLiteral("Training.Forms.") + language,
-             "[TMainForm]\r\nTrainingEventsDock_Caption=Schulungen\r\n"
+             "[TMainForm]\r\nTrainingEventsDock_Caption=Schulungen\r\nTasksDock_Caption=Aufgaben\r\n"
              "[TAboutBox]\r\nVersionLabel_Caption=Fassung 3.5\r\n");
     }
     void insertEvent(const char* no, const char* status) const {
@@ -114,13 +115,23 @@ private slots:
         QCOMPARE(forms.value(QStringLiteral("TMainForm"), QStringLiteral("CoursesDock_Caption")),
                  QStringLiteral("Courses"));
         QVERIFY(forms.keys(QStringLiteral("TMainForm")).size() > 50);
+        // The Tasks tab keeps its count after the translated caption.
+        QVERIFY(QRegularExpression(QStringLiteral("^Aufgaben \\(\\d+\\)$"))
+                    .match(form.dock(TMainForm::Panel::Tasks)->windowTitle())
+                    .hasMatch());
     }
 
     // A language the program carries no texts for translates what its files say, but the grids
     // keep their English texts.
     void gridsKeepEnglishUnderAnotherLanguage() {
         shipTranslations(QStringLiteral("Klingon"));
-        open(QStringLiteral("Klingon"));
+        ship(QStringLiteral("Training.Forms.Klingon"), "[TMainForm]\r\n");
+        TMainForm& form = open(QStringLiteral("Klingon"));
+        // The Tasks tab's caption is written without the count it shows.
+        const IniFile forms(QDir(userFolder()).filePath(QStringLiteral("Training.Forms.Klingon")));
+        QCOMPARE(forms.value(QStringLiteral("TMainForm"), QStringLiteral("TasksDock_Caption")),
+                 QStringLiteral("Tasks"));
+        QVERIFY(form.dock(TMainForm::Panel::Tasks)->windowTitle().startsWith(QStringLiteral("Tasks (")));
         QCOMPARE(messages.text(QStringLiteral("StrscxGridNoDataInfoText")), QStringLiteral("Keine Daten"));
         QCOMPARE(GridTexts::text(QStringLiteral("StrscxGridNoDataInfoText")),
                  QStringLiteral("<No data to display>"));
