@@ -40,6 +40,20 @@ void reset(QChart* chart, const QString& title) {
     }
     chart->setTitle(title);
 }
+// The series with the categories along the bottom (slanted when many) and the amounts up the left.
+void addWithAxes(QChart* chart, QAbstractSeries* series, const QStringList& categories, double largest) {
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setLabelsAngle(categories.size() > 6 ? -60 : 0);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    QValueAxis* y = amountAxis(largest);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
 } // namespace
 
 CostCharts::CostCharts(QWidget* parent)
@@ -74,16 +88,7 @@ void CostCharts::setBars(const QString& title, const QStringList& categories,
     auto* series = new QBarSeries;
     series->append(budgetSet);
     series->append(actualSet);
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsAngle(categories.size() > 6 ? -60 : 0);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    QValueAxis* y = amountAxis(largest);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    addWithAxes(chart, series, categories, largest);
 }
 
 void CostCharts::setLine(const QString& title, const QStringList& periods,
@@ -98,16 +103,7 @@ void CostCharts::setLine(const QString& title, const QStringList& periods,
         series->append(double(i), values[i]);
         largest = std::max(largest, values[i]);
     }
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(periods);
-    x->setLabelsAngle(periods.size() > 6 ? -60 : 0);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    QValueAxis* y = amountAxis(largest);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    addWithAxes(chart, series, periods, largest);
 }
 
 void CostCharts::clear() {
