@@ -8,7 +8,7 @@ TTarihLookUp::TTarihLookUp(QWidget* parent)
                           Qt::WindowStaysOnTopHint),
       result_(QDate::currentDate()) {
     setObjectName(QStringLiteral("TTarihLookUp"));
-    setWindowTitle(QStringLiteral("Select Date..."));
+    setWindowTitle(tr("Select Date..."));
 
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("Calendar"));

@@ -92,9 +92,7 @@ void DesktopAlert::buildWindow() {
 void DesktopAlert::showAlert(int index, const QString& title, const QString& message) {
     if (index != 0)
         throw std::out_of_range(
-            QStringLiteral("There is no alert with index (%1). The index is out of bounds.")
-                .arg(index)
-                .toStdString());
+            tr("There is no alert with index (%1). The index is out of bounds.").arg(index).toStdString());
 
     titleLabel_->setText(title);
     messageLabel_->setText(message);

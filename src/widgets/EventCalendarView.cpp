@@ -309,8 +309,8 @@ bool EventCalendarView::event(QEvent* event) {
                                toolTipFor(events_[size_t(sheet().tiles()[size_t(tile)].event)]), this);
         else if (const std::optional<QDate> day = sheet().dayAt(help->pos());
                  day && sheet().hiddenOn(*day) > 0)
-            QToolTip::showText(help->globalPos(),
-                               QStringLiteral("More events on this day: see the week or agenda."), this);
+            QToolTip::showText(help->globalPos(), tr("More events on this day: see the week or agenda."),
+                               this);
         else
             QToolTip::hideText();
         return true;

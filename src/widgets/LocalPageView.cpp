@@ -13,7 +13,7 @@ LocalPageView::LocalPageView(const QString& fileName, QWidget* parent)
 }
 
 QString LocalPageView::missingNotice(const QString& fileName, const QString& folder) {
-    return QStringLiteral("The page %1 was not found in %2.").arg(fileName, QDir::toNativeSeparators(folder));
+    return tr("The page %1 was not found in %2.").arg(fileName, QDir::toNativeSeparators(folder));
 }
 
 void LocalPageView::reloadPage() {

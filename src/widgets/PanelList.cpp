@@ -180,7 +180,7 @@ void PanelList::write(int row, const QString& column, const QString& text) {
         value = FieldFormat::fromText(FieldFormat::Kind::Integer, text, &ok);
         QLineEdit* box = panels_[row].number;
         box->setStyleSheet(ok ? QString() : QStringLiteral("background-color: #fde2e2;"));
-        box->setToolTip(ok ? QString() : QStringLiteral("Type a whole number."));
+        box->setToolTip(ok ? QString() : tr("Type a whole number."));
         if (!ok)
             return;
     }

@@ -153,7 +153,7 @@ void ResultGrid::buildStatusStrip() {
     busy_->hide();
     stop_ = new QPushButton(QStringLiteral("Stop"), statusStrip_);
     stop_->setObjectName(QStringLiteral("StopButton"));
-    stop_->setToolTip(QStringLiteral("Stops reading; the rows read so far stay"));
+    stop_->setToolTip(tr("Stops reading; the rows read so far stay"));
     stop_->hide();
     connect(stop_, &QPushButton::clicked, this, &ResultGrid::stopRequested);
     strip->addWidget(status_);
@@ -879,10 +879,10 @@ void ResultGrid::showHeaderMenu(const QPoint& at) {
         box->setCheckable(true);
         box->setChecked(groupBox_->isVisibleTo(this));
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Expand All Groups"), this, &ResultGrid::expandAll);
-        menu.addAction(QStringLiteral("Collapse All Groups"), this, &ResultGrid::collapseAll);
+        menu.addAction(tr("Expand All Groups"), this, &ResultGrid::expandAll);
+        menu.addAction(tr("Collapse All Groups"), this, &ResultGrid::collapseAll);
     }
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Reset Layout"), this, &ResultGrid::resetLayout);
+    menu.addAction(tr("Reset Layout"), this, &ResultGrid::resetLayout);
     menu.exec(header_->mapToGlobal(at));
 }

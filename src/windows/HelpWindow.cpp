@@ -33,7 +33,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Q_UNUSED(registered);
 
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Skillory Help"));
+    setWindowTitle(tr("Skillory Help"));
     resize(720, 560);
     // Without an owner nothing else would free it; with one, keep it (and its history) for next time.
     if (!parent)
@@ -69,7 +69,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     toolBar_->addWidget(spacer);
     findBox_ = new QLineEdit(toolBar_);
     findBox_->setObjectName(QStringLiteral("helpFindBox"));
-    findBox_->setPlaceholderText(QStringLiteral("Find in page"));
+    findBox_->setPlaceholderText(tr("Find in page"));
     findBox_->setClearButtonEnabled(true);
     findBox_->setMaximumWidth(220);
     toolBar_->addWidget(findBox_);

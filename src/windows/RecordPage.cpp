@@ -119,14 +119,13 @@ void RecordPage::addFields(QWidget* container, const std::vector<Field>& fields,
         cell->setSpacing(2);
         cell->addWidget(editor, 1);
         if (field.pick != Pick::None) {
-            QToolButton* pick =
-                makeButton(QLatin1String(field.name) + QStringLiteral("Button"),
-                           QStringLiteral("Pick %1 from a list").arg(QString::fromUtf8(field.caption)),
-                           QStyle::SP_CustomBase, container);
+            QToolButton* pick = makeButton(QLatin1String(field.name) + QStringLiteral("Button"),
+                                           tr("Pick %1 from a list").arg(QString::fromUtf8(field.caption)),
+                                           QStyle::SP_CustomBase, container);
             pick->setText(QStringLiteral("?"));
             pick->setToolButtonStyle(Qt::ToolButtonTextOnly);
             addEditingButton(pick);
-            comesLater(pick, QStringLiteral("Picking from a list"));
+            comesLater(pick, tr("Picking from a list"));
             pickFields_.emplace_back(pick, field);
             cell->addWidget(pick);
         }

@@ -47,7 +47,7 @@ TCalendarPanel::TCalendarPanel(TTrainingDataModule* module, const SignedInUser& 
     const MsgLangRes& messages = module_->messages();
     const QString right = user_.right(ScreenKeys::TrainingEvents);
     if (right == messages.text(LevelKeys::None)) {
-        auto* notice = new QLabel(QStringLiteral("Your rights do not include the training events."), this);
+        auto* notice = new QLabel(tr("Your rights do not include the training events."), this);
         notice->setObjectName(QStringLiteral("CalendarNoRights"));
         notice->setAlignment(Qt::AlignCenter);
         layout->addWidget(notice);
@@ -64,30 +64,28 @@ TCalendarPanel::TCalendarPanel(TTrainingDataModule* module, const SignedInUser& 
     for (const auto& [name, mode] : modeButtons) {
         QToolButton* button =
             toolButton(this, QStringLiteral("Calendar%1Button").arg(QLatin1String(name)), QLatin1String(name),
-                       QStringLiteral("Show a %1").arg(QString::fromLatin1(name).toLower()));
+                       tr("Show a %1").arg(QString::fromLatin1(name).toLower()));
         button->setCheckable(true);
         button->setChecked(mode == EventCalendarView::Mode::Month);
         modes->addButton(button, int(mode));
         bar->addWidget(button);
     }
     QToolButton* previous = toolButton(this, QStringLiteral("CalendarPreviousButton"), QStringLiteral("<"),
-                                       QStringLiteral("Previous month or week (Page Up)"));
-    QToolButton* today = toolButton(this, QStringLiteral("CalendarTodayButton"), QStringLiteral("Today"),
-                                    QStringLiteral("Show today"));
+                                       tr("Previous month or week (Page Up)"));
+    QToolButton* today =
+        toolButton(this, QStringLiteral("CalendarTodayButton"), QStringLiteral("Today"), tr("Show today"));
     QToolButton* next = toolButton(this, QStringLiteral("CalendarNextButton"), QStringLiteral(">"),
-                                   QStringLiteral("Next month or week (Page Down)"));
+                                   tr("Next month or week (Page Down)"));
     period_ = new QLabel(this);
     period_->setObjectName(QStringLiteral("CalendarPeriod"));
     QFont bold = period_->font();
     bold.setBold(true);
     period_->setFont(bold);
-    QToolButton* refresh =
-        toolButton(this, QStringLiteral("CalendarRefreshButton"), QStringLiteral("Refresh"),
-                   QStringLiteral("Read the events again (F5)"));
+    QToolButton* refresh = toolButton(this, QStringLiteral("CalendarRefreshButton"),
+                                      QStringLiteral("Refresh"), tr("Read the events again (F5)"));
     refresh->setShortcut(QKeySequence::Refresh);
-    QToolButton* print =
-        toolButton(this, QStringLiteral("CalendarPrintButton"), QStringLiteral("Print"),
-                   QStringLiteral("Print the month or week shown (an agenda prints its month)"));
+    QToolButton* print = toolButton(this, QStringLiteral("CalendarPrintButton"), QStringLiteral("Print"),
+                                    tr("Print the month or week shown (an agenda prints its month)"));
     for (QWidget* w :
          {static_cast<QWidget*>(previous), static_cast<QWidget*>(today), static_cast<QWidget*>(next)})
         bar->addWidget(w);
@@ -100,8 +98,8 @@ TCalendarPanel::TCalendarPanel(TTrainingDataModule* module, const SignedInUser& 
     classroom_ = addFilter(QStringLiteral("Classroom"), QStringLiteral("Classroom"));
     instructor_ = addFilter(QStringLiteral("Instructor"), QStringLiteral("Instructor"));
     course_ = addFilter(QStringLiteral("Course"), QStringLiteral("Course"));
-    eventType_ = addFilter(QStringLiteral("EventType"), QStringLiteral("Event type"));
-    department_ = addFilter(QStringLiteral("Department"), QStringLiteral("Trainees' department"));
+    eventType_ = addFilter(QStringLiteral("EventType"), tr("Event type"));
+    department_ = addFilter(QStringLiteral("Department"), tr("Trainees' department"));
     status_ = addFilter(QStringLiteral("Status"), QStringLiteral("Status"));
     for (int i = 0; i < int(filters_.size()); ++i) {
         auto* caption = new QLabel(filters_[size_t(i)]->toolTip(), this);

@@ -61,7 +61,7 @@ QString TCheckDBConnection::adviceText() {
 }
 
 void TCheckDBConnection::buildLayout() {
-    setWindowTitle(QStringLiteral("Database Connection Error"));
+    setWindowTitle(tr("Database Connection Error"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(584, 267);
@@ -74,7 +74,7 @@ void TCheckDBConnection::buildLayout() {
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(0, 0, 248, 270);
 
-    auto* title = new QLabel(QStringLiteral("Database Connection Error"), this);
+    auto* title = new QLabel(tr("Database Connection Error"), this);
     title->setObjectName(QStringLiteral("Label1"));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);

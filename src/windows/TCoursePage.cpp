@@ -14,8 +14,7 @@ using E = RecordPage::Editor;
 using P = RecordPage::Pick;
 
 TCoursePage::TCoursePage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("CoursePage"), QStringLiteral("Training Courses"), module->CourseTable,
-                 parent),
+    : RecordPage(QStringLiteral("CoursePage"), tr("Training Courses"), module->CourseTable, parent),
       module_(module) {
     QGroupBox* course = addGroup(QStringLiteral("CourseGroup"), QStringLiteral("Courses"));
     addFields(course, {
@@ -35,7 +34,7 @@ TCoursePage::TCoursePage(TTrainingDataModule* module, QWidget* parent)
     steps->setObjectName(QStringLiteral("ActionStepsTab"));
     addDetailPanels(steps, QStringLiteral("ActionSteps"), module->ActionStepsTable, QStringLiteral("No"),
                     QStringLiteral("ActionSteps"), 4);
-    tabs->addTab(steps, QStringLiteral("Action Steps"));
+    tabs->addTab(steps, tr("Action Steps"));
 
     auto* resources = new QWidget(tabs);
     resources->setObjectName(QStringLiteral("ResourcesTab"));

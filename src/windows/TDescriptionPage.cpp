@@ -105,16 +105,16 @@ TPositionPage::TPositionPage(TTrainingDataModule* module, QWidget* parent)
                   {"Notes", "Notes", "Notes", K::Memo, true, P::None, E::Memo},
               },
               1);
-    auto* label = new QLabel(QStringLiteral("Training Requirements of Position"));
+    auto* label = new QLabel(tr("Training Requirements of Position"));
     label->setObjectName(QStringLiteral("RequirementsLabel"));
     content()->addWidget(label);
     auto* requirements = new QWidget;
     requirements->setObjectName(QStringLiteral("RequirementsPanel"));
     content()->addWidget(requirements, 1);
-    DataGrid* grid = addDetailGrid(
-        requirements, QStringLiteral("Requirements"), module->TrainingRequirementsTable,
-        {{QStringLiteral("Course Code"), QStringLiteral("CourseCode"), QStringLiteral("CourseCode")},
-         {QStringLiteral("Course Name"), QStringLiteral("CourseName"), QStringLiteral("CourseCode")}});
+    DataGrid* grid =
+        addDetailGrid(requirements, QStringLiteral("Requirements"), module->TrainingRequirementsTable,
+                      {{tr("Course Code"), QStringLiteral("CourseCode"), QStringLiteral("CourseCode")},
+                       {tr("Course Name"), QStringLiteral("CourseName"), QStringLiteral("CourseCode")}});
     grid->setChoices(1, Choices::fromTable(module, QStringLiteral("TrainingCourse"),
                                            QStringLiteral("CourseCode"), QStringLiteral("CourseName")));
     addPageButtons({PageButton::List, PageButton::Print, PageButton::Help});

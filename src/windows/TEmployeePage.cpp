@@ -14,8 +14,7 @@ using E = RecordPage::Editor;
 using P = RecordPage::Pick;
 
 TEmployeePage::TEmployeePage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("EmployeePage"), QStringLiteral("Employee Information"),
-                 module->EmployeeTable, parent),
+    : RecordPage(QStringLiteral("EmployeePage"), tr("Employee Information"), module->EmployeeTable, parent),
       module_(module) {
     QGroupBox* employee = addGroup(QStringLiteral("EmployeeGroup"), QStringLiteral("Employee"));
     addFields(employee,
@@ -36,14 +35,14 @@ TEmployeePage::TEmployeePage(TTrainingDataModule* module, QWidget* parent)
     QTabWidget* tabs = addTabs(QStringLiteral("EmployeeTabs"));
     auto* history = new QWidget(tabs);
     history->setObjectName(QStringLiteral("PositionHistoryTab"));
-    DataGrid* grid = addDetailGrid(
-        history, QStringLiteral("PositionHistory"), module->EmployeePositionTable,
-        {{QStringLiteral("Start Date"), QStringLiteral("StartDate"), QStringLiteral("StartDate"), K::Date},
-         {QStringLiteral("End Date"), QStringLiteral("EndDate"), QStringLiteral("EndDate"), K::Date},
-         {QStringLiteral("Position Name"), QStringLiteral("PositionName"), QStringLiteral("PositionID")}});
+    DataGrid* grid =
+        addDetailGrid(history, QStringLiteral("PositionHistory"), module->EmployeePositionTable,
+                      {{tr("Start Date"), QStringLiteral("StartDate"), QStringLiteral("StartDate"), K::Date},
+                       {tr("End Date"), QStringLiteral("EndDate"), QStringLiteral("EndDate"), K::Date},
+                       {tr("Position Name"), QStringLiteral("PositionName"), QStringLiteral("PositionID")}});
     grid->setChoices(2, Choices::fromTable(module, QStringLiteral("EmployeePositionTree"),
                                            QStringLiteral("ID"), QStringLiteral("PositionName")));
-    tabs->addTab(history, QStringLiteral("Position History"));
+    tabs->addTab(history, tr("Position History"));
 
     auto* personal = new QWidget(tabs);
     personal->setObjectName(QStringLiteral("PersonalInformationTab"));
@@ -64,7 +63,7 @@ TEmployeePage::TEmployeePage(TTrainingDataModule* module, QWidget* parent)
                            {"PersonalWebPage", "Personel Web Page", "PersonalWebPage"},
                        });
     personalLayout->addStretch(1);
-    tabs->addTab(personal, QStringLiteral("Personal Information"));
+    tabs->addTab(personal, tr("Personal Information"));
     addMemoTab(tabs, {"Notes", "Notes", "Notes", K::Memo, true, P::None, E::Memo});
 
     addPageButtons({PageButton::List, PageButton::Print, PageButton::Help, PageButton::Import});

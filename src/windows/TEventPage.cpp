@@ -29,7 +29,7 @@ using E = RecordPage::Editor;
 using P = RecordPage::Pick;
 
 TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("EventPage"), QStringLiteral("Training Events"), module->EventTable, parent),
+    : RecordPage(QStringLiteral("EventPage"), tr("Training Events"), module->EventTable, parent),
       module_(module) {
     QGroupBox* event = addGroup(QStringLiteral("EventGroup"), QStringLiteral("Event"));
     auto* layout = new QVBoxLayout(event);
@@ -82,14 +82,13 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
 
     auto* resources = new QWidget(tabs);
     resources->setObjectName(QStringLiteral("ResourcesTab"));
-    QToolButton* createResources =
-        makeButton(QStringLiteral("CreateResourcesButton"), QStringLiteral("Create resources"),
-                   QStyle::SP_FileDialogContentsView, resources);
-    comesLater(createResources, QStringLiteral("Copying the course's resources"));
+    QToolButton* createResources = makeButton(QStringLiteral("CreateResourcesButton"), tr("Create resources"),
+                                              QStyle::SP_FileDialogContentsView, resources);
+    comesLater(createResources, tr("Copying the course's resources"));
     DataGrid* resourceGrid = addDetailGrid(
         resources, QStringLiteral("Resources"), module->EventResourceTable,
         {{QStringLiteral("Code"), QStringLiteral("ResourceCode"), QStringLiteral("ResourceCode")},
-         {QStringLiteral("Resource Name"), QStringLiteral("ResourceName"), QStringLiteral("ResourceCode")},
+         {tr("Resource Name"), QStringLiteral("ResourceName"), QStringLiteral("ResourceCode")},
          {QStringLiteral("Cost"), QStringLiteral("Cost"), QStringLiteral("Cost"), K::Money},
          {QStringLiteral("Quantity"), QStringLiteral("Quantity"), QStringLiteral("Quantity"), K::Number},
          {QStringLiteral("Unit"), QStringLiteral("Unit"), QString()}},
@@ -109,13 +108,13 @@ TEventPage::TEventPage(TTrainingDataModule* module, QWidget* parent)
     setChoices(QStringLiteral("Status"),
                Choices::texts({QStringLiteral("Planned"), QStringLiteral("Delayed"),
                                QStringLiteral("Completed"), QStringLiteral("Canceled")}));
-    auto* appointment = new QPushButton(QStringLiteral("Create Appointment"), event);
+    auto* appointment = new QPushButton(tr("Create Appointment"), event);
     appointment->setObjectName(QStringLiteral("CreateAppointmentButton"));
-    comesLater(appointment, QStringLiteral("Sending the appointment"));
+    comesLater(appointment, tr("Sending the appointment"));
     conflictMark_ = new QLabel(event);
     conflictMark_->setObjectName(QStringLiteral("ConflictMark"));
     conflictMark_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(20, 20));
-    conflictMark_->setAccessibleName(QStringLiteral("Booking conflict"));
+    conflictMark_->setAccessibleName(tr("Booking conflict"));
     conflictMark_->hide();
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(conflictMark_);
@@ -143,9 +142,8 @@ void TEventPage::updateConflictMark() {
         }
     }
     conflictMark_->setVisible(!conflicts.empty());
-    conflictMark_->setToolTip(conflicts.empty() ? QString()
-                                                : QStringLiteral("Booked twice:\n") +
-                                                      BookingConflicts::describe(conflicts));
+    conflictMark_->setToolTip(
+        conflicts.empty() ? QString() : tr("Booked twice:\n") + BookingConflicts::describe(conflicts));
 }
 
 void TEventPage::loadClassrooms() {

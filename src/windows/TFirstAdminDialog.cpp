@@ -12,7 +12,7 @@
 
 TFirstAdminDialog::TFirstAdminDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFirstAdminDialog"));
-    setWindowTitle(QStringLiteral("Create the first administrator"));
+    setWindowTitle(tr("Create the first administrator"));
 
     auto* intro = new QLabel(QStringLiteral("This is a new training database. Choose the password of its "
                                             "administrator \"%1\", who can then sign in and add other users.")
@@ -40,7 +40,7 @@ TFirstAdminDialog::TFirstAdminDialog(QWidget* parent) : QDialog(parent) {
     hint_->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    auto* userLabel = new QLabel(QStringLiteral("User name:"), this);
+    auto* userLabel = new QLabel(tr("User name:"), this);
     userLabel->setObjectName(QStringLiteral("UserNameLabel"));
     auto* passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
     passwordLabel->setObjectName(QStringLiteral("PasswordLabel"));
@@ -76,10 +76,9 @@ QString TFirstAdminDialog::password() const {
 
 QString TFirstAdminDialog::problem() const {
     if (password_->text().isEmpty())
-        return QStringLiteral("Type a password of 1 to %1 characters.")
-            .arg(PasswordHasher::MaxPasswordLength);
+        return tr("Type a password of 1 to %1 characters.").arg(PasswordHasher::MaxPasswordLength);
     if (repeat_->text() != password_->text())
-        return QStringLiteral("The two passwords differ.");
+        return tr("The two passwords differ.");
     return {};
 }
 

@@ -110,7 +110,7 @@ void TMainForm::buildPanels() {
     editingPages_.insert(int(TTrainingDataModule::Page::Requests), requestPage);
 
     QTabWidget* events =
-        addPanel(Panel::TrainingEvents, QStringLiteral("TrainingEvents"), QStringLiteral("Training Events"));
+        addPanel(Panel::TrainingEvents, QStringLiteral("TrainingEvents"), tr("Training Events"));
     auto* eventPage = new TEventPage(module_, events);
     events->addTab(eventPage, eventPage->title());
     addSearchPage(events, SearchStatements::Page::Events, eventPage);
@@ -425,7 +425,7 @@ bool TMainForm::settlePendingEdits() {
     if (pending.empty())
         return true;
     const auto answer = QMessageBox::question(
-        this, windowTitle(), QStringLiteral("Some of the changes you typed are not stored yet. Store them?"),
+        this, windowTitle(), tr("Some of the changes you typed are not stored yet. Store them?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Cancel)
         return false;

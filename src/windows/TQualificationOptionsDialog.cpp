@@ -20,18 +20,17 @@ TQualificationOptionsDialog::TQualificationOptionsDialog(const QSqlDatabase& db,
                                                          const SignedInUser& user, QWidget* parent)
     : QDialog(parent), db_(db), dialect_(dialect), user_(user) {
     setObjectName(QStringLiteral("QualificationOptionsDialog"));
-    setWindowTitle(QStringLiteral("Qualification Options"));
+    setWindowTitle(tr("Qualification Options"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* rule = new QGroupBox(QStringLiteral("Qualification rule (all users)"), this);
+    auto* rule = new QGroupBox(tr("Qualification rule (all users)"), this);
     rule->setObjectName(QStringLiteral("RuleGroup"));
     auto* form = new QFormLayout(rule);
     expiringDays_ = new QSpinBox(rule);
     expiringDays_->setObjectName(QStringLiteral("ExpiringDaysBox"));
     expiringDays_->setRange(0, 3650);
     expiringDays_->setSuffix(QStringLiteral(" days"));
-    passMarkRequired_ =
-        new QCheckBox(QStringLiteral("A final score at or above the pass mark is required"), rule);
+    passMarkRequired_ = new QCheckBox(tr("A final score at or above the pass mark is required"), rule);
     passMarkRequired_->setObjectName(QStringLiteral("PassMarkRequiredBox"));
     passMark_ = new QDoubleSpinBox(rule);
     passMark_->setObjectName(QStringLiteral("PassMarkBox"));
@@ -52,12 +51,12 @@ TQualificationOptionsDialog::TQualificationOptionsDialog(const QSqlDatabase& db,
     row(QStringLiteral("&Expiring within"), expiringDays_, QStringLiteral("ExpiringDaysLabel"));
     form->addRow(passMarkRequired_);
     row(QStringLiteral("&Pass mark"), passMark_, QStringLiteral("PassMarkLabel"));
-    row(QStringLiteral("Statuses that &complete"), completed_, QStringLiteral("CompletedStatusesLabel"));
-    row(QStringLiteral("Statuses that &plan"), planned_, QStringLiteral("PlannedStatusesLabel"));
-    row(QStringLiteral("Statuses that c&ancel"), canceled_, QStringLiteral("CanceledStatusesLabel"));
+    row(tr("Statuses that &complete"), completed_, QStringLiteral("CompletedStatusesLabel"));
+    row(tr("Statuses that &plan"), planned_, QStringLiteral("PlannedStatusesLabel"));
+    row(tr("Statuses that c&ancel"), canceled_, QStringLiteral("CanceledStatusesLabel"));
     layout->addWidget(rule);
 
-    auto* mine = new QGroupBox(QStringLiteral("Reminder at sign-in (%1)").arg(user_.UserName), this);
+    auto* mine = new QGroupBox(tr("Reminder at sign-in (%1)").arg(user_.UserName), this);
     mine->setObjectName(QStringLiteral("ReminderGroup"));
     auto* mineForm = new QFormLayout(mine);
     reminder_ = new QLineEdit(mine);
@@ -90,7 +89,7 @@ TQualificationOptionsDialog::TQualificationOptionsDialog(const QSqlDatabase& db,
     const bool administrator = QualificationAccess::mayChangeOptions(user_);
     rule->setEnabled(administrator);
     if (!administrator)
-        rule->setToolTip(QStringLiteral("Only the administrator changes the qualification rule."));
+        rule->setToolTip(tr("Only the administrator changes the qualification rule."));
 }
 
 void TQualificationOptionsDialog::accept() {

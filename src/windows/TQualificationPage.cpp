@@ -74,7 +74,7 @@ QLineEdit* TQualificationPage::addPickBox(QHBoxLayout* line, const QString& labe
     auto* button = new QPushButton(QStringLiteral("?"), this);
     button->setObjectName(objectName + QStringLiteral("Pick"));
     button->setFixedWidth(22);
-    button->setToolTip(QStringLiteral("Pick from a list"));
+    button->setToolTip(tr("Pick from a list"));
     connect(button, &QPushButton::clicked, this, [this, box, pick] {
         ActionGuard::run(this, [&] {
             const QString picked = pick();
@@ -114,8 +114,7 @@ QString TQualificationPage::columnTitle(int storeColumn) const {
 
 void TQualificationPage::showRows() {
     if (!QualificationAccess::maySee(user_, module_->messages())) {
-        QMessageBox::information(this, title_,
-                                 QStringLiteral("Your rights on \"Courses\" do not include reading them."));
+        QMessageBox::information(this, title_, tr("Your rights on \"Courses\" do not include reading them."));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -135,7 +134,7 @@ void TQualificationPage::printResult() {
 void TQualificationPage::exportResult() {
     if (!rows_) {
         QMessageBox::information(this, QStringLiteral("Export"),
-                                 QStringLiteral("There is nothing to export yet: press Show first."));
+                                 tr("There is nothing to export yet: press Show first."));
         return;
     }
     std::vector<ExportColumn> columns;

@@ -16,7 +16,7 @@ using E = RecordPage::Editor;
 using P = RecordPage::Pick;
 
 TQuizPage::TQuizPage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("QuizPage"), QStringLiteral("Quiz Descriptions"), module->QuizTable, parent),
+    : RecordPage(QStringLiteral("QuizPage"), tr("Quiz Descriptions"), module->QuizTable, parent),
       module_(module) {
     QGroupBox* quiz = addGroup(QStringLiteral("QuizGroup"), QStringLiteral("Quiz"));
     addFields(quiz, {
@@ -30,7 +30,7 @@ TQuizPage::TQuizPage(TTrainingDataModule* module, QWidget* parent)
     auto* layout = new QVBoxLayout(questions);
     addDetailPanels(questions, QStringLiteral("Questions"), module->QuestionTable,
                     QStringLiteral("QuestionID"), QStringLiteral("Question"), 3);
-    auto* choices = new QLabel(QStringLiteral("Choices Of Question"), questions);
+    auto* choices = new QLabel(tr("Choices Of Question"), questions);
     choices->setObjectName(QStringLiteral("ChoicesLabel"));
     layout->addWidget(choices);
     DataGrid* answerGrid = addDetailGrid(

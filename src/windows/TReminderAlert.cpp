@@ -24,6 +24,6 @@ bool TReminderAlert::showFor(const QSqlDatabase& db, const SqlDialect& dialect, 
     if (message.isEmpty())
         return false;
     open_ = std::move(openDueList);
-    alert_->showAlert(0, QStringLiteral("Qualifications expiring"), message);
+    alert_->showAlert(0, tr("Qualifications expiring"), message);
     return true;
 }

@@ -11,8 +11,7 @@ using E = RecordPage::Editor;
 using P = RecordPage::Pick;
 
 TRequestPage::TRequestPage(TTrainingDataModule* module, QWidget* parent)
-    : RecordPage(QStringLiteral("RequestPage"), QStringLiteral("Training Requests"), module->RequestTable,
-                 parent),
+    : RecordPage(QStringLiteral("RequestPage"), tr("Training Requests"), module->RequestTable, parent),
       module_(module) {
     QGroupBox* request = addGroup(QStringLiteral("RequestGroup"), QStringLiteral("Request"));
     addFields(request,

@@ -136,7 +136,7 @@ QWidget* TSearchPage::addBox(const SearchPageLayouts::Box& box, const QString& c
         button = new QPushButton(QStringLiteral("?"), holder);
         button->setObjectName(edit->objectName() + QStringLiteral("Pick"));
         button->setFixedWidth(22);
-        button->setToolTip(QStringLiteral("Pick from a list"));
+        button->setToolTip(tr("Pick from a list"));
         connect(button, &QPushButton::clicked, this, [this, pick = box.pick, edit] { fill(pick, edit); });
         pickButtons_[size_t(condition)] = button;
     }
@@ -220,7 +220,7 @@ void TSearchPage::connectQuery() {
 void TSearchPage::exportResult() {
     if (!query_->isOpen()) {
         QMessageBox::information(this, QStringLiteral("Export"),
-                                 QStringLiteral("There is nothing to export yet: press Query first."));
+                                 tr("There is nothing to export yet: press Query first."));
         return;
     }
     if (query_->isReading()) {

@@ -51,7 +51,7 @@ void TSplashForm::buildLayout() {
     userName_->setInsertPolicy(QComboBox::NoInsert);
     userName_->setEditText(QStringLiteral("Admin"));
     userName_->setGeometry(206, 231, 129, userName_->sizeHint().height());
-    userName_->setAccessibleName(QStringLiteral("User name"));
+    userName_->setAccessibleName(tr("User name"));
 
     const auto pictureButton = [this](const QString& name, QStyle::StandardPixmap icon, int left,
                                       const QString& tip) {
@@ -95,10 +95,10 @@ void TSplashForm::buildLayout() {
         label->setFont(font);
         return label;
     };
-    artworkText(QStringLiteral("TaglineLabel"), QStringLiteral("Staff training, well run"),
-                QRect(0, 120, 344, 24), Qt::AlignCenter, Qt::white, 10);
+    artworkText(QStringLiteral("TaglineLabel"), tr("Staff training, well run"), QRect(0, 120, 344, 24),
+                Qt::AlignCenter, Qt::white, 10);
     const QColor captionColour(0xdd, 0xe6, 0xf0);
-    artworkText(QStringLiteral("UserNameLabel"), QStringLiteral("User name"), QRect(60, 231, 140, 22),
+    artworkText(QStringLiteral("UserNameLabel"), tr("User name"), QRect(60, 231, 140, 22),
                 Qt::AlignRight | Qt::AlignVCenter, captionColour, font().pointSize())
         ->setBuddy(userName_);
     artworkText(QStringLiteral("PasswordLabel"), QStringLiteral("Password"), QRect(60, 266, 140, 22),

@@ -63,7 +63,7 @@ TTaskPanel::TTaskPanel(TTrainingDataModule* module, const SignedInUser& user, QW
     auto* refresh = new QToolButton(this);
     refresh->setObjectName(QStringLiteral("TaskRefreshButton"));
     refresh->setText(QStringLiteral("Refresh"));
-    refresh->setToolTip(QStringLiteral("Count again"));
+    refresh->setToolTip(tr("Count again"));
     bar->addWidget(summary_, 1);
     bar->addWidget(refresh);
     layout->addLayout(bar);
@@ -96,7 +96,7 @@ TTaskPanel::TTaskPanel(TTrainingDataModule* module, const SignedInUser& user, QW
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     if (kinds_.empty())
-        summary_->setText(QStringLiteral("Your rights show no tasks."));
+        summary_->setText(tr("Your rights show no tasks."));
 
     tree->onEnter = [this](QTreeWidgetItem* item) {
         if (item->data(0, KeyRole).isValid())
@@ -167,7 +167,7 @@ void TTaskPanel::reload() {
         else
             qDeleteAll(item->takeChildren());
     }
-    summary_->setText(total_ == 0 ? QStringLiteral("Nothing needs attention.")
+    summary_->setText(total_ == 0 ? tr("Nothing needs attention.")
                                   : QStringLiteral("%1 things need attention.").arg(total_));
     emit totalChanged(total_);
 }

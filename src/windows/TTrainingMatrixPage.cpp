@@ -43,13 +43,13 @@ QString day(const QVariant& value) {
 
 TTrainingMatrixPage::TTrainingMatrixPage(TTrainingDataModule* module, Pickers* pickers,
                                          const SignedInUser& user, QWidget* parent)
-    : TQualificationPage(module, pickers, user, QStringLiteral("TrainingMatrixPage"),
-                         QStringLiteral("Training Matrix"), parent),
+    : TQualificationPage(module, pickers, user, QStringLiteral("TrainingMatrixPage"), tr("Training Matrix"),
+                         parent),
       selections_(user.UserName) {
     build();
     auto* selections = SavedChoicesBar::over<QualificationFilter>(
         selections_, [this] { return currentFilter(); },
-        [this](const QualificationFilter& loaded) { applyFilter(loaded); }, QStringLiteral("Save Selection"));
+        [this](const QualificationFilter& loaded) { applyFilter(loaded); }, tr("Save Selection"));
     selections->setObjectName(QStringLiteral("SavedSelectionsBar"));
     selections->setContentsMargins(6, 0, 6, 0);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, selections);
@@ -86,7 +86,7 @@ void TTrainingMatrixPage::addFilters(QHBoxLayout* line) {
     connect(groupBox_, &QLineEdit::returnPressed, this, &TQualificationPage::showRows);
     line->addWidget(caption);
     line->addWidget(groupBox_);
-    onlySelected_ = new QCheckBox(QStringLiteral("Only the selected employees"), this);
+    onlySelected_ = new QCheckBox(tr("Only the selected employees"), this);
     onlySelected_->setObjectName(QStringLiteral("OnlySelectedBox"));
     connect(onlySelected_, &QCheckBox::toggled, this, &TTrainingMatrixPage::followOnlySelected);
     line->addWidget(onlySelected_);
@@ -102,7 +102,7 @@ void TTrainingMatrixPage::followOnlySelected(bool only) {
             employees_ << matrix_.employees()[size_t(row)].no;
     }
     if (employees_.isEmpty()) {
-        QMessageBox::information(this, title(), QStringLiteral("Select the employees' rows first."));
+        QMessageBox::information(this, title(), tr("Select the employees' rows first."));
         const QSignalBlocker blocker(onlySelected_);
         onlySelected_->setChecked(false);
     }
@@ -135,7 +135,7 @@ std::shared_ptr<ResultStore> TTrainingMatrixPage::read() {
 
     using Kind = FieldFormat::Kind;
     std::vector<ResultGrid::Column> shown = {
-        {QStringLiteral("Employee No"), QStringLiteral("EmployeeNo"), Kind::Text},
+        {tr("Employee No"), QStringLiteral("EmployeeNo"), Kind::Text},
         {QStringLiteral("Name"), QStringLiteral("FullName"), Kind::Text},
         {QStringLiteral("Department"), QStringLiteral("DepartmentName"), Kind::Text},
         {QStringLiteral("Position"), QStringLiteral("PositionName"), Kind::Text}};
@@ -178,8 +178,7 @@ QVariant TTrainingMatrixPage::cellStyle(int storeRow, int storeColumn, int role)
         return {};
     const TrainingMatrix::Cell* cell = matrix_.cell(storeRow, course);
     if (!cell)
-        return role == Qt::ToolTipRole ? QVariant(QStringLiteral("Not required by the position"))
-                                       : QVariant();
+        return role == Qt::ToolTipRole ? QVariant(tr("Not required by the position")) : QVariant();
     switch (role) {
     case Qt::BackgroundRole:
         return QBrush(colourOf(cell->state));

@@ -16,7 +16,7 @@
 TUsersPage::TUsersPage(TTrainingDataModule* module, QWidget* parent)
     : RecordPage(QStringLiteral("UsersPage"), QStringLiteral("Users"), module->AuthorityTable, parent),
       users_(module->AuthorityTable), passwords_(module->userPasswords()) {
-    rightsGroup_ = addGroup(QStringLiteral("UserRightsGroup"), QStringLiteral("User Rights"));
+    rightsGroup_ = addGroup(QStringLiteral("UserRightsGroup"), tr("User Rights"));
     auto* layout = new QVBoxLayout(rightsGroup_);
     addFields(rightsGroup_, {{"UserName", "User Name", "UserName"}}, 1);
 
