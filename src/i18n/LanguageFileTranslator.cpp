@@ -2,8 +2,26 @@
 
 #include "i18n/LanguageSession.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 LanguageFileTranslator::LanguageFileTranslator(LanguageSession& session, QObject* parent)
     : QTranslator(parent), session_(session) {}
+
+bool LanguageFileTranslator::completeFromCatalogue(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject catalogue = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto context = catalogue.begin(); context != catalogue.end(); ++context) {
+        const QByteArray name = context.key().toLatin1();
+        for (const QJsonValue& text : context.value().toArray())
+            translate(name.constData(), text.toString().toUtf8().constData()); // writes what is missing
+    }
+    return !catalogue.isEmpty();
+}
 
 bool LanguageFileTranslator::isEmpty() const {
     return !session_.isActive();

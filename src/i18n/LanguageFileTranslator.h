@@ -17,6 +17,11 @@ public:
                       int n = -1) const override;
     bool isEmpty() const override;
 
+    // Writes every text of the catalogue ({"Class": ["English text", ...]}, made from the sources
+    // at build time) that the constants file lacks, so a translator finds them all at once.
+    // False when the catalogue cannot be read.
+    bool completeFromCatalogue(const QString& path = QStringLiteral(":/i18n/tr-catalogue.json")) const;
+
     // The key an English text is kept under. What an INI line cannot hold as it is, is written
     // with a backslash: "=" as "\x3d", a line break as "\n", a leading ";", "#", "[" or blank
     // with one in front.

@@ -410,7 +410,9 @@ void TMainForm::loadLanguage() {
         QtOwnTexts::install(languageSession_->language());
     }
     // The texts the dialogs, the preview and the wizards ask for from now on.
-    QCoreApplication::installTranslator(new LanguageFileTranslator(*languageSession_, this));
+    auto* translator = new LanguageFileTranslator(*languageSession_, this);
+    translator->completeFromCatalogue();
+    QCoreApplication::installTranslator(translator);
     languageSession_->save();
 }
 

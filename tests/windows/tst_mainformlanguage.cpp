@@ -108,13 +108,19 @@ private slots:
 
         // Both files now hold every text of the window and every key of the table.
         const IniFile constants(QDir(userFolder()).filePath(QStringLiteral("Training.Constants.German")));
-        QCOMPARE(constants.keys(QStringLiteral("TMainForm")).size(), messages.keys().size());
+        for (const QString& key : messages.keys())
+            QVERIFY2(constants.hasKey(QStringLiteral("TMainForm"), key), qPrintable(key));
         QCOMPARE(constants.value(QStringLiteral("TMainForm"), QStringLiteral("StrEmployeeList")),
                  QStringLiteral("Employee List"));
         const IniFile forms(QDir(userFolder()).filePath(QStringLiteral("Training.Forms.German")));
         QCOMPARE(forms.value(QStringLiteral("TMainForm"), QStringLiteral("CoursesDock_Caption")),
                  QStringLiteral("Courses"));
         QVERIFY(forms.keys(QStringLiteral("TMainForm")).size() > 50);
+        // The texts dialogs ask for are there before any dialog was shown, from the catalogue.
+        QCOMPARE(constants.value(QStringLiteral("TExportWizard"), QStringLiteral("Comma")),
+                 QStringLiteral("Comma"));
+        QCOMPARE(constants.value(QStringLiteral("TImportWizard"), QStringLiteral("Double quote (\")")),
+                 QStringLiteral("Double quote (\")"));
         // The Tasks tab keeps its count after the translated caption.
         QVERIFY(QRegularExpression(QStringLiteral("^Aufgaben \\(\\d+\\)$"))
                     .match(form.dock(TMainForm::Panel::Tasks)->windowTitle())
