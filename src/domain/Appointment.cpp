@@ -2,6 +2,7 @@
 
 #include "engine/ValueError.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -212,7 +213,7 @@ void AppointmentWriter::schedule(Appointment& a, const QDateTime& startDate, con
 
 QByteArray AppointmentWriter::toICalendar(const Appointment& a, const QDateTime& stamp) {
     if (!a.start.isValid())
-        throw ValueError(QStringLiteral("A calendar entry needs a start."));
+        throw ValueError(QCoreApplication::translate("Appointment", "A calendar entry needs a start."));
     // Floating times are wall-clock times where the training happens, so a value given in
     // another zone is first brought to ours.
     auto local = [](const QDateTime& dt) { return dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime(); };

@@ -1,5 +1,6 @@
 #include "domain/AppointmentFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
@@ -18,14 +19,15 @@ AppointmentFile::Result AppointmentFile::save(const Appointment& appointment, co
                                               const QString& folder) {
     Result result{pathFor(eventNo, folder), {}};
     if (!QDir().mkpath(folder)) {
-        result.error =
-            QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
+        result.error = QCoreApplication::translate("AppointmentFile", "The folder %1 could not be created.")
+                           .arg(QDir::toNativeSeparators(folder));
         return result;
     }
     const QByteArray text = AppointmentWriter::toICalendar(appointment, QDateTime::currentDateTimeUtc());
     QSaveFile file(result.path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        result.error = file.errorString().isEmpty() ? QStringLiteral("The file could not be written.")
-                                                    : file.errorString();
+        result.error = file.errorString().isEmpty()
+                           ? QCoreApplication::translate("AppointmentFile", "The file could not be written.")
+                           : file.errorString();
     return result;
 }

@@ -6,6 +6,7 @@
 #include "engine/UserPrompt.h"
 #include "i18n/MsgLangRes.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -35,8 +36,10 @@ void attach(TTrainingDataModule& dm) {
         if (conflicts.empty())
             return;
         const QString text =
-            QStringLiteral("This event books a classroom or an instructor that another event books at the "
-                           "same time:\n\n%1\n\nStore the event anyway? (No goes back to the event.)")
+            QCoreApplication::translate(
+                "BookingConflictRules",
+                "This event books a classroom or an instructor that another event books at the "
+                "same time:\n\n%1\n\nStore the event anyway? (No goes back to the event.)")
                 .arg(BookingConflicts::describe(conflicts));
         if (!dm.prompt().confirm(text))
             throw Abort();

@@ -8,6 +8,7 @@
 #include "engine/UserPrompt.h"
 #include "engine/ValueError.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 QString BulkTrainingActions::Outcome::summary(const QString& createdWhat) const {
@@ -27,7 +28,9 @@ void refuseWhileEditing(TTrainingDataModule& dm, std::initializer_list<const Dat
     for (const DataSet* dataSet : dataSets)
         if (dataSet->isEditing()) {
             // What was typed there is the user's; it is neither stored nor dropped behind their back.
-            dm.prompt().warning(QStringLiteral("Save or cancel the %1 being edited first.").arg(what));
+            dm.prompt().warning(QCoreApplication::translate("BulkTrainingActions",
+                                                            "Save or cancel the %1 being edited first.")
+                                    .arg(what));
             throw Abort();
         }
 }
@@ -87,7 +90,9 @@ BulkTrainingActions::Outcome BulkTrainingActions::enrolInEvent(const QString& ev
     if (!events.isOpen())
         events.open();
     if (!events.locate(eventNo)) {
-        dm_.prompt().warning(QStringLiteral("The event %1 is not there any more.").arg(eventNo));
+        dm_.prompt().warning(
+            QCoreApplication::translate("BulkTrainingActions", "The event %1 is not there any more.")
+                .arg(eventNo));
         throw Abort();
     }
     if (!trainees.isOpen())

@@ -3,6 +3,7 @@
 #include "engine/SchemaInstaller.h"
 #include "engine/Sql.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace {
@@ -29,6 +30,8 @@ QString DatabaseIdentity::of(const QSqlDatabase& db, const SqlDialect& dialect) 
     }
     id = Sql::scalar(db, select, {IdName}).toString().trimmed();
     if (id.isEmpty())
-        throw DatabaseError(QStringLiteral("The database's id could not be stored in dbo.%1.").arg(Table));
+        throw DatabaseError(QCoreApplication::translate("DatabaseIdentity",
+                                                        "The database's id could not be stored in dbo.%1.")
+                                .arg(Table));
     return id;
 }

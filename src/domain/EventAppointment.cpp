@@ -8,6 +8,7 @@
 #include "engine/Sql.h"
 #include "engine/UserPrompt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 EventDetails EventDetails::fromCurrentRow(const DataSet& event) {
@@ -25,9 +26,11 @@ std::optional<Appointment> EventAppointment::prepare(const EventDetails& event) 
     if (event.eventNo.isEmpty())
         return std::nullopt;
     if (!event.scheduledStart.isValid()) {
-        prompt_.warning(QStringLiteral("The event %1 has no scheduled start date. Enter the date the event "
-                                       "starts, then create the appointment again.")
-                            .arg(event.eventNo.trimmed()));
+        prompt_.warning(
+            QCoreApplication::translate("EventAppointment",
+                                        "The event %1 has no scheduled start date. Enter the date the event "
+                                        "starts, then create the appointment again.")
+                .arg(event.eventNo.trimmed()));
         return std::nullopt;
     }
     Appointment appointment;
@@ -50,8 +53,9 @@ QString EventAppointment::write(const EventDetails& event, const QString& folder
         return {};
     const AppointmentFile::Result saved = AppointmentFile::save(*appointment, event.eventNo, folder);
     if (!saved.ok()) {
-        prompt_.warning(QStringLiteral("The appointment could not be saved as\n%1\n%2")
-                            .arg(QDir::toNativeSeparators(saved.path), saved.error));
+        prompt_.warning(
+            QCoreApplication::translate("EventAppointment", "The appointment could not be saved as\n%1\n%2")
+                .arg(QDir::toNativeSeparators(saved.path), saved.error));
         return {};
     }
     return saved.path;

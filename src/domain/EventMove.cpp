@@ -4,6 +4,7 @@
 #include "engine/UserPrompt.h"
 #include "i18n/RegionalDates.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -20,7 +21,9 @@ EventMove::Outcome EventMove::moveBy(TTrainingDataModule& dm, const QString& eve
     if (days == 0)
         return Outcome::Declined;
     if (!events.locate(eventNo)) {
-        dm.prompt().message(QStringLiteral("The event %1 is no longer in the database.").arg(eventNo));
+        dm.prompt().message(
+            QCoreApplication::translate("EventMove", "The event %1 is no longer in the database.")
+                .arg(eventNo));
         return Outcome::Gone;
     }
     const QVariant start = events.value(QStringLiteral("ScheduledStartDate"));
@@ -29,7 +32,7 @@ EventMove::Outcome EventMove::moveBy(TTrainingDataModule& dm, const QString& eve
         return Outcome::Declined;
     const QDateTime newStart = start.toDateTime().addDays(days);
     const QString question =
-        QStringLiteral("Move the event %1 \"%2\" from %3 to %4?")
+        QCoreApplication::translate("EventMove", "Move the event %1 \"%2\" from %3 to %4?")
             .arg(eventNo, events.text(QStringLiteral("EventTitle")), dayText(start), dayText(newStart));
     if (!dm.prompt().confirm(question))
         return Outcome::Declined;

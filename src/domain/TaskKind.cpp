@@ -3,6 +3,7 @@
 #include "domain/ScreenKeys.h"
 #include "domain/SignedInUser.h"
 #include "i18n/MsgLangRes.h"
+#include <QCoreApplication>
 
 namespace TaskKind {
 
@@ -34,25 +35,29 @@ Group group(Kind kind) {
 QString title(Kind kind) {
     switch (kind) {
     case Kind::RequestsAwaitingFirstApproval:
-        return QStringLiteral("Requests awaiting the first approval");
+        return QCoreApplication::translate("TaskKind", "Requests awaiting the first approval");
     case Kind::RequestsAwaitingSecondApproval:
-        return QStringLiteral("Requests awaiting the second approval");
+        return QCoreApplication::translate("TaskKind", "Requests awaiting the second approval");
     case Kind::ApprovedRequestsWithoutEvent:
-        return QStringLiteral("Approved requests due without an event");
+        return QCoreApplication::translate("TaskKind", "Approved requests due without an event");
     case Kind::DelayedEvents:
-        return QStringLiteral("Delayed events");
+        return QCoreApplication::translate("TaskKind", "Delayed events");
     case Kind::EventsPastEndNotCompleted:
-        return QStringLiteral("Events past their end, not completed");
+        return QCoreApplication::translate("TaskKind", "Events past their end, not completed");
     case Kind::CompletedEventsWithoutFinalScores:
-        return QStringLiteral("Completed events with trainees without a final score");
+        return QCoreApplication::translate("TaskKind",
+                                           "Completed events with trainees without a final score");
     case Kind::UpcomingEventsWithoutTrainees:
-        return QStringLiteral("Events in the next %1 days without trainees").arg(UpcomingDays);
+        return QCoreApplication::translate("TaskKind", "Events in the next %1 days without trainees")
+            .arg(UpcomingDays);
     case Kind::UpcomingEventsWithoutInstructor:
-        return QStringLiteral("Events in the next %1 days without an instructor").arg(UpcomingDays);
+        return QCoreApplication::translate("TaskKind", "Events in the next %1 days without an instructor")
+            .arg(UpcomingDays);
     case Kind::UpcomingEventsWithoutClassroom:
-        return QStringLiteral("Events in the next %1 days without a classroom").arg(UpcomingDays);
+        return QCoreApplication::translate("TaskKind", "Events in the next %1 days without a classroom")
+            .arg(UpcomingDays);
     case Kind::ExpiringQualifications:
-        return QStringLiteral("Qualifications expiring soon");
+        return QCoreApplication::translate("TaskKind", "Qualifications expiring soon");
     }
     return {};
 }
@@ -60,9 +65,9 @@ QString title(Kind kind) {
 QString groupTitle(Group group) {
     switch (group) {
     case Group::Requests:
-        return QStringLiteral("Training requests");
+        return QCoreApplication::translate("TaskKind", "Training requests");
     case Group::Events:
-        return QStringLiteral("Training events");
+        return QCoreApplication::translate("TaskKind", "Training events");
     case Group::Qualifications:
         return QStringLiteral("Qualifications");
     }

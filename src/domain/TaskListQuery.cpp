@@ -6,6 +6,7 @@
 #include "engine/Sql.h"
 #include "engine/TableCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 #include <stdexcept>
@@ -116,7 +117,8 @@ std::vector<int> TaskListQuery::counts(const std::vector<Kind>& kinds, const QDa
     if (!counted.empty()) {
         QSqlQuery query = run(db_, countStatement(counted, today));
         if (!query.next())
-            throw DatabaseError(QStringLiteral("The task counts could not be read."));
+            throw DatabaseError(
+                QCoreApplication::translate("TaskListQuery", "The task counts could not be read."));
         for (int i = 0; i < int(counted.size()); ++i)
             countedValues.push_back(query.value(i).toInt());
     }
@@ -177,7 +179,7 @@ std::vector<TaskRow> TaskListQuery::rows(Kind kind, const QDate& today, int limi
         TaskRow row{query.value(0), query.value(1).isNull() ? QDate() : dayOf(query.value(1)), {}};
         if (request)
             row.text =
-                QStringLiteral("Request %1: %2 %3, %4 %5")
+                QCoreApplication::translate("TaskListQuery", "Request %1: %2 %3, %4 %5")
                     .arg(query.value(0).toString(), query.value(2).toString(), query.value(3).toString(),
                          query.value(4).toString(), query.value(5).toString())
                     .simplified();

@@ -3,6 +3,7 @@
 #include "engine/ResultStore.h"
 #include "engine/Sql.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 
@@ -18,7 +19,7 @@ QString TrainingCostQuery::dimensionName(Dimension dimension) {
     case Dimension::Department:
         return QStringLiteral("Department");
     case Dimension::EventType:
-        return QStringLiteral("Event type");
+        return QCoreApplication::translate("TrainingCostQuery", "Event type");
     case Dimension::Course:
         return QStringLiteral("Course");
     case Dimension::Month:

@@ -5,6 +5,7 @@
 #include "engine/Abort.h"
 #include "engine/SchemaUpgrade.h"
 #include "engine/UserPrompt.h"
+#include <QCoreApplication>
 
 namespace {
 const QString User = QStringLiteral("User");
@@ -45,9 +46,11 @@ bool UserPasswords::canStoreHashes() const {
 }
 
 QString UserPasswords::narrowColumnMessage(int width) {
-    return QStringLiteral("This database keeps only %1 characters of a password, too few for a protected "
-                          "password, so a new password cannot be stored. Ask your administrator to upgrade "
-                          "the database (skillory-create-db --upgrade).")
+    return QCoreApplication::translate(
+               "UserPasswords",
+               "This database keeps only %1 characters of a password, too few for a protected "
+               "password, so a new password cannot be stored. Ask your administrator to upgrade "
+               "the database (skillory-create-db --upgrade).")
         .arg(width);
 }
 
