@@ -249,12 +249,14 @@ void TTrainingDataModule::attachEditingNotifications() {
 
 void TTrainingDataModule::markOverdueEventsDelayed(const QDate& today) {
     try {
-        statementQuery_->exec(
+        const int changed = statementQuery_->exec(
             QStringLiteral("UPDATE dbo.TrainingEvent SET Status = ? WHERE ScheduledStartDate < ? "
                            "AND Status = ?"),
             {messages_.text(QStringLiteral("StrDelayed")), QDateTime(today, QTime(0, 0)),
              messages_.text(QStringLiteral("StrPlanned"))});
         EventTable->refresh();
+        if (changed > 0)
+            emit EventTable->dataWritten(); // what follows the events (tasks, calendar) reads them again
     } catch (const DatabaseError&) {
         // The window opens normally whatever the database said.
     }

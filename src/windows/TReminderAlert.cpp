@@ -19,7 +19,7 @@ bool TReminderAlert::showFor(const QSqlDatabase& db, const SqlDialect& dialect, 
     try {
         message = QualificationReminder(db, dialect).message(userName, today);
     } catch (const std::exception&) {
-        return false;
+        return false; // a reminder only: signing in goes on without it
     }
     if (message.isEmpty())
         return false;

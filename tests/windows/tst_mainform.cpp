@@ -534,6 +534,15 @@ private slots:
         };
         QCOMPARE(status("ZZ-LATE"), QStringLiteral("Delayed"));
         QCOMPARE(status("ZZ-TODAY"), QStringLiteral("Planned"));
+        // The task list counts the events just delayed, not what it read before the update.
+        const auto* tasks = window->findChild<TTaskPanel*>();
+        QVERIFY(tasks);
+        const int delayed =
+            Sql::scalar(conn->database(),
+                        QStringLiteral("SELECT COUNT(*) FROM dbo.TrainingEvent WHERE Status = ?"),
+                        {QStringLiteral("Delayed")})
+                .toInt();
+        QCOMPARE(tasks->count(TaskKind::Kind::DelayedEvents), delayed);
     }
 };
 
