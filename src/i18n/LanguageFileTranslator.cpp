@@ -1,6 +1,7 @@
 #include "i18n/LanguageFileTranslator.h"
 
 #include "i18n/LanguageSession.h"
+#include "i18n/ReportEngineTexts.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -52,7 +53,9 @@ QString LanguageFileTranslator::keyOf(const QString& text) {
 
 QString LanguageFileTranslator::translate(const char* context, const char* sourceText,
                                           const char* disambiguation, int) const {
-    if (!context || !sourceText || *sourceText == '\0' || context[0] == 'Q')
+    // Qt's own texts are Qt's translations' business, the report engine's its own table's.
+    if (!context || !sourceText || *sourceText == '\0' || context[0] == 'Q' ||
+        ReportEngineTexts::isEngineContext(context))
         return {};
     const QString english = QString::fromUtf8(sourceText);
     QString key = keyOf(english);

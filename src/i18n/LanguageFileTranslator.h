@@ -8,7 +8,7 @@ class LanguageSession;
 // The texts the program's classes ask for with tr() (the wizards', the preview's, the designer's,
 // their messages), from the constants file: the section is the class, the key is the English text.
 // A text the file lacks stays English and is written into the file, for the translator to find.
-// Qt's own classes are left to Qt's translations.
+// Qt's own classes are left to Qt's translations, the report engine's to ReportEngineTexts.
 class LanguageFileTranslator : public QTranslator {
 public:
     explicit LanguageFileTranslator(LanguageSession& session, QObject* parent = nullptr);

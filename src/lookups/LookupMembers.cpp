@@ -28,7 +28,7 @@ LookupDescription member(const char* objectName, const char* caption, const char
 LookupDescription codeList(const char* objectName, const char* caption, const char* table, const char* key,
                            const char* nameCaption, const char* name) {
     LookupDescription d = member(objectName, caption, table, key,
-                                 {shown("Code", key), shown(nameCaption, name)}, QSize(440, 400));
+                                 {shown(QT_TR_NOOP("Code"), key), shown(nameCaption, name)}, QSize(440, 400));
     d.sortColumn = 1;
     return d;
 }
@@ -36,28 +36,30 @@ LookupDescription codeList(const char* objectName, const char* caption, const ch
 } // namespace
 
 LookupDescription TRequestLookup::describe() {
-    LookupDescription d = member(
-        "TRequestLookup", "Request Lookup", "TrainingRequest", "RequestID",
-        {shown("Request #", "RequestID"), shown("Employee No", "EmployeeNo"),
-         named("Employee Name", "EmployeeNo", "Employee", "EmployeeNo", "FullName"),
-         shown("Course Code", "CourseCode"),
-         named("Course Name", "CourseCode", "TrainingCourse", "CourseCode", "CourseName"),
-         shown("Instructor Code", "Instructor"),
-         named("Instructor Name", "Instructor", "TrainingInstructor", "InstructorCode", "InstructorName")},
-        QSize(760, 440));
+    LookupDescription d =
+        member("TRequestLookup", "Request Lookup", "TrainingRequest", "RequestID",
+               {shown(QT_TR_NOOP("Request #"), "RequestID"), shown(QT_TR_NOOP("Employee No"), "EmployeeNo"),
+                named(QT_TR_NOOP("Employee Name"), "EmployeeNo", "Employee", "EmployeeNo", "FullName"),
+                shown(QT_TR_NOOP("Course Code"), "CourseCode"),
+                named(QT_TR_NOOP("Course Name"), "CourseCode", "TrainingCourse", "CourseCode", "CourseName"),
+                shown(QT_TR_NOOP("Instructor Code"), "Instructor"),
+                named(QT_TR_NOOP("Instructor Name"), "Instructor", "TrainingInstructor", "InstructorCode",
+                      "InstructorName")},
+               QSize(760, 440));
     d.stayOnTop = true;
     d.groupByBox = true;
     return d;
 }
 
 LookupDescription TEventLookup::describe() {
-    LookupDescription d = member(
-        "TEventLookup", "Event Lookup", "TrainingEvent", "EventNo",
-        {shown("Event No", "EventNo"), shown("Event Title", "EventTitle"),
-         named("Instructor Name", "InstructorCode", "TrainingInstructor", "InstructorCode", "InstructorName"),
-         shown("Course Code", "CourseCode"),
-         named("Course Name", "CourseCode", "TrainingCourse", "CourseCode", "CourseName")},
-        QSize(720, 440));
+    LookupDescription d =
+        member("TEventLookup", "Event Lookup", "TrainingEvent", "EventNo",
+               {shown(QT_TR_NOOP("Event No"), "EventNo"), shown(QT_TR_NOOP("Event Title"), "EventTitle"),
+                named(QT_TR_NOOP("Instructor Name"), "InstructorCode", "TrainingInstructor", "InstructorCode",
+                      "InstructorName"),
+                shown(QT_TR_NOOP("Course Code"), "CourseCode"),
+                named(QT_TR_NOOP("Course Name"), "CourseCode", "TrainingCourse", "CourseCode", "CourseName")},
+               QSize(720, 440));
     d.stayOnTop = true;
     d.opensOnInput = true;
     d.groupByBox = true;
@@ -65,11 +67,12 @@ LookupDescription TEventLookup::describe() {
 }
 
 LookupDescription TCourseLookup::describe() {
-    LookupDescription d =
-        member("TCourseLookup", "Course Lookup", "TrainingCourse", "CourseCode",
-               {shown("Course Code", "CourseCode"), shown("Course Name", "CourseName"),
-                shown("Course Type", "CourseTypeCode"), shown("Ref.Standards", "RefStandard")},
-               QSize(640, 420));
+    LookupDescription d = member("TCourseLookup", "Course Lookup", "TrainingCourse", "CourseCode",
+                                 {shown(QT_TR_NOOP("Course Code"), "CourseCode"),
+                                  shown(QT_TR_NOOP("Course Name"), "CourseName"),
+                                  shown(QT_TR_NOOP("Course Type"), "CourseTypeCode"),
+                                  shown(QT_TR_NOOP("Ref.Standards"), "RefStandard")},
+                                 QSize(640, 420));
     d.stayOnTop = true;
     d.opensOnInput = true;
     d.groupByBox = true;
@@ -77,12 +80,13 @@ LookupDescription TCourseLookup::describe() {
 }
 
 LookupDescription TEmployeeLookup::describe() {
-    LookupDescription d =
-        member("TEmployeeLookup", "Employee Lookup", "Employee", "EmployeeNo",
-               {shown("Employee No", "EmployeeNo"), shown("Employee Name", "FullName"),
-                named("Department Name", "DepartmentCode", "Department", "DepartmentNo", "DepartmentName"),
-                shown("Office Phone", "OfficePhone"), shown("Phone Ext.", "PhoneExt")},
-               QSize(700, 440));
+    LookupDescription d = member(
+        "TEmployeeLookup", "Employee Lookup", "Employee", "EmployeeNo",
+        {shown(QT_TR_NOOP("Employee No"), "EmployeeNo"), shown(QT_TR_NOOP("Employee Name"), "FullName"),
+         named(QT_TR_NOOP("Department Name"), "DepartmentCode", "Department", "DepartmentNo",
+               "DepartmentName"),
+         shown(QT_TR_NOOP("Office Phone"), "OfficePhone"), shown(QT_TR_NOOP("Phone Ext."), "PhoneExt")},
+        QSize(700, 440));
     d.stayOnTop = true;
     d.opensOnInput = true;
     d.groupByBox = true;
@@ -90,32 +94,32 @@ LookupDescription TEmployeeLookup::describe() {
 }
 
 LookupDescription TDepartmentLookup::describe() {
-    return codeList("TDepartmentLookup", "Department Lookup", "Department", "DepartmentNo", "Department Name",
-                    "DepartmentName");
+    return codeList("TDepartmentLookup", "Department Lookup", "Department", "DepartmentNo",
+                    QT_TR_NOOP("Department Name"), "DepartmentName");
 }
 
 LookupDescription TPositionLookup::describe() {
     LookupDescription d = codeList("TPositionLookup", "Position Lookup", "EmployeePositionTree", "ID",
-                                   "Position Name", "PositionName");
+                                   QT_TR_NOOP("Position Name"), "PositionName");
     d.columns[0].column = QStringLiteral("PositionCode"); // shows the code, returns the ID
     return d;
 }
 
 LookupDescription TResourceLookup::describe() {
     return codeList("TResourceLookup", "Training Resource Lookup", "TrainingResource", "ResourceCode",
-                    "Resource Name", "ResourceName");
+                    QT_TR_NOOP("Resource Name"), "ResourceName");
 }
 
 LookupDescription TInstructorLookup::describe() {
     LookupDescription d = codeList("TInstructorLookup", "Instructor Lookup", "TrainingInstructor",
-                                   "InstructorCode", "Instructor Name", "InstructorName");
+                                   "InstructorCode", QT_TR_NOOP("Instructor Name"), "InstructorName");
     d.stayOnTop = true;
     return d;
 }
 
 LookupDescription TTrainingTypeLookup::describe() {
     LookupDescription d = codeList("TTrainingTypeLookup", "Training Type Lookup", "TrainingType", "TypeCode",
-                                   "Description", "TypeDescription");
+                                   QT_TR_NOOP("Description"), "TypeDescription");
     d.filter = false;
     d.resizableColumns = false;
     return d;
@@ -123,7 +127,7 @@ LookupDescription TTrainingTypeLookup::describe() {
 
 LookupDescription TEventTypeLookup::describe() {
     LookupDescription d = codeList("TEventTypeLookup", "Event Type Lookup", "TrainingEventType", "TypeCode",
-                                   "Description", "TypeDescription");
+                                   QT_TR_NOOP("Description"), "TypeDescription");
     d.sortColumn = -1;
     d.filter = false;
     return d;
@@ -132,7 +136,8 @@ LookupDescription TEventTypeLookup::describe() {
 LookupDescription TQuizLookup::describe() {
     LookupDescription d =
         member("TQuizLookup", "Quiz Lookup", "TrainingQuiz", "QuizID",
-               {shown("No", "QuizID"), shown("Quiz Name", "QuizName"), shown("Category", "Category")},
+               {shown(QT_TR_NOOP("No"), "QuizID"), shown(QT_TR_NOOP("Quiz Name"), "QuizName"),
+                shown(QT_TR_NOOP("Category"), "Category")},
                QSize(500, 380));
     d.sortColumn = 1;
     d.filter = false;
@@ -143,10 +148,11 @@ LookupDescription TQuizLookup::describe() {
 }
 
 LookupDescription TUserLookup::describe() {
-    LookupDescription d = member("TUserLookup", "Select a user", "User", "UserName",
-                                 {shown("User Name", "UserName"),
-                                  named("Role Description", "RoleID", "Role", "RoleID", "RoleDescription")},
-                                 QSize(342, 416));
+    LookupDescription d =
+        member("TUserLookup", "Select a user", "User", "UserName",
+               {shown(QT_TR_NOOP("User Name"), "UserName"),
+                named(QT_TR_NOOP("Role Description"), "RoleID", "Role", "RoleID", "RoleDescription")},
+               QSize(342, 416));
     d.sortColumn = 0;
     d.filter = false;
     d.resizableColumns = false;

@@ -42,6 +42,7 @@ TLookupDialog::TLookupDialog(LookupDescription description, const QSqlDatabase& 
     options.fitWidth = true;
     options.resizableColumns = description_.resizableColumns;
     options.statusStrip = false;
+    options.captionContext = "LookupMembers";
     // Key order is the order the rows are read in; no sorted column keeps it.
     grid_->setColumns(columns, shown, description_.sortColumn, false, options);
     grid_->setSearchFallbackColumn(fallbackColumn);

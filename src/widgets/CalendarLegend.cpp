@@ -21,8 +21,8 @@ CalendarLegend::CalendarLegend(const MsgLangRes& messages, QWidget* parent) : QW
                 .arg(StatusLook::fill(kind).name(), StatusLook::colour(kind).name()));
         layout->addWidget(label);
     }
-    auto* shapes = new QLabel(QStringLiteral("Filled bar: whole days. Pale tile: from its start time. "
-                                             "\u25C2 \u25B8: continues before or after."),
+    auto* shapes = new QLabel(tr("Filled bar: whole days. Pale tile: from its start time. "
+                                 "\u25C2 \u25B8: continues before or after."),
                               this);
     shapes->setObjectName(QStringLiteral("LegendShapes"));
     layout->addWidget(shapes, 1);

@@ -5,6 +5,7 @@
 #include "widgets/ReportPreview.h"
 #include "widgets/StatusLook.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QtMath>
@@ -60,7 +61,8 @@ CalendarPrintout::CalendarPrintout(CalendarSheet::Mode mode, const QDate& anchor
       messages_(messages) {}
 
 QString CalendarPrintout::title() const {
-    return QStringLiteral("Training calendar: ") + CalendarSheet::periodTitle(mode_, anchor_, weekStart_);
+    return QCoreApplication::translate("CalendarPrintout", "Training calendar: ") +
+           CalendarSheet::periodTitle(mode_, anchor_, weekStart_);
 }
 
 ReportDocument CalendarPrintout::document() const {
@@ -88,8 +90,9 @@ ReportDocument CalendarPrintout::document() const {
         x += 3200;
     }
     builder.add(text(QRect(x, y, width - x + Margin, LineHeight),
-                     QStringLiteral("Filled bar: whole days; pale tile: from its start time"), font(FontSize),
-                     Qt::AlignLeft));
+                     QCoreApplication::translate("CalendarPrintout",
+                                                 "Filled bar: whole days; pale tile: from its start time"),
+                     font(FontSize), Qt::AlignLeft));
     y += LineHeight + LineHeight / 2;
 
     const CalendarSheet sheet(mode_, anchor_, weekStart_, events_,

@@ -2,6 +2,7 @@
 
 #include "widgets/StatusLook.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -54,7 +55,7 @@ QString CalendarSheet::periodTitle(Mode mode, const QDate& anchor, Qt::DayOfWeek
     if (mode != Mode::Week)
         return locale.standaloneMonthName(anchor.month()) + QLatin1Char(' ') + QString::number(anchor.year());
     const QDate first = firstDay(mode, anchor, weekStart);
-    return QStringLiteral("Week %1: %2 to %3")
+    return QCoreApplication::translate("CalendarSheet", "Week %1: %2 to %3")
         .arg(isoWeekOfRow(first))
         .arg(locale.toString(first, QLocale::ShortFormat),
              locale.toString(first.addDays(6), QLocale::ShortFormat));
@@ -115,8 +116,8 @@ void CalendarSheet::layOutWeeks(const std::vector<CalendarEvent>& events, int we
         labels_.push_back({QRect(columnX(column), area_.top(), columnX(column + 1) - columnX(column), header),
                            locale.dayName(day, QLocale::ShortFormat), Qt::AlignCenter, true});
     }
-    labels_.push_back(
-        {QRect(area_.left(), area_.top(), weekColumn, header), QStringLiteral("Wk"), Qt::AlignCenter, true});
+    labels_.push_back({QRect(area_.left(), area_.top(), weekColumn, header),
+                       QCoreApplication::translate("CalendarSheet", "Wk"), Qt::AlignCenter, true});
 
     std::vector<int> order(events.size());
     std::iota(order.begin(), order.end(), 0);
@@ -239,7 +240,8 @@ void CalendarSheet::layOutAgenda(const std::vector<CalendarEvent>& events) {
             tile.continuesBefore = event.firstDay < day;
             tile.continuesAfter = event.lastDay > day;
             tile.rect = QRect(area_.left() + lineHeight_, y + 1, area_.width() - lineHeight_, rowHeight - 2);
-            const QString when = event.isWholeDay() ? QStringLiteral("All day") : timeText(event);
+            const QString when = event.isWholeDay() ? QCoreApplication::translate("CalendarSheet", "All day")
+                                                    : timeText(event);
             QStringList parts{when, headline(event, false)};
             for (const QString& name : {event.classroom, event.instructor})
                 if (!name.isEmpty())
@@ -256,7 +258,8 @@ void CalendarSheet::layOutAgenda(const std::vector<CalendarEvent>& events) {
     }
     if (!any) {
         labels_.push_back({QRect(area_.left(), y, area_.width(), rowHeight * 2),
-                           QStringLiteral("No training events in this month."), Qt::AlignCenter, false});
+                           QCoreApplication::translate("CalendarSheet", "No training events in this month."),
+                           Qt::AlignCenter, false});
         y += rowHeight * 2;
     }
     usedHeight_ = y - area_.top();

@@ -2,6 +2,7 @@
 
 #include "i18n/RegionalDates.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -51,7 +52,7 @@ QVariant fromText(Kind kind, const QString& text, bool* ok, QString* hint) {
             return QDateTime(date, QTime(0, 0));
         *ok = false;
         if (hint)
-            *hint = QStringLiteral("Type a date like %1.")
+            *hint = QCoreApplication::translate("FieldFormat", "Type a date like %1.")
                         .arg(locale.toString(QDate::currentDate(), shortDateFormat()));
         return {};
     }
@@ -63,7 +64,8 @@ QVariant fromText(Kind kind, const QString& text, bool* ok, QString* hint) {
         if (*ok)
             return number;
         if (hint)
-            *hint = QStringLiteral("Type a number like %1.").arg(locale.toString(1234.5, 'f', 2));
+            *hint = QCoreApplication::translate("FieldFormat", "Type a number like %1.")
+                        .arg(locale.toString(1234.5, 'f', 2));
         return {};
     }
     case Kind::Integer: {
@@ -71,7 +73,7 @@ QVariant fromText(Kind kind, const QString& text, bool* ok, QString* hint) {
         if (*ok)
             return number;
         if (hint)
-            *hint = QStringLiteral("Type a whole number.");
+            *hint = QCoreApplication::translate("FieldFormat", "Type a whole number.");
         return {};
     }
     case Kind::Text:

@@ -32,7 +32,9 @@ const char* const OwnTexts = "skilloryOwnTexts";
 
 bool isNamed(const QObject* object) {
     const QString name = object->objectName();
-    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+    // Qt names the parts it makes itself ("qt_", "_q_", "__qt__"); Qt's translations cover them.
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) &&
+           !name.startsWith(QLatin1String("_q_")) && !name.startsWith(QLatin1String("__qt__"));
 }
 
 bool skipped(const QWidget* widget) {
@@ -139,8 +141,9 @@ void FormTranslator::translate(QWidget* window) {
         return;
     const QString name = window->objectName().isEmpty() ? section_ : window->objectName();
     translateFont(window, name);
-    apply(name + QStringLiteral("_Caption"), window->windowTitle(),
-          [window](const QString& text) { window->setWindowTitle(text); });
+    if (!window->property(KeepAsShown).toBool()) // a title its opener gives, like a report's name
+        apply(name + QStringLiteral("_Caption"), window->windowTitle(),
+              [window](const QString& text) { window->setWindowTitle(text); });
     std::vector<Element> elements;
     collect(window, window, options_.ignored, elements);
     makeKeysUnique(elements);

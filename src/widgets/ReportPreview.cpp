@@ -2,6 +2,7 @@
 
 #include "reports/PreparedReportFile.h"
 #include "reports/XlsxExporter.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/ReportDesigner.h"
 #include "widgets/ReportPageView.h"
 
@@ -71,6 +72,7 @@ const QList<int>& ReportPreview::zoomSteps() {
 ReportPreview::ReportPreview(ReportDocument document, const QString& title, QWidget* parent)
     : QDialog(parent), document_(std::move(document)), title_(title), chooseFile_(askForFile) {
     setObjectName(QStringLiteral("reportPreview"));
+    FormTranslator::keepAsShown(this); // the title is the report's
     setWindowTitle(title);
     setModal(true);
     setWindowState(Qt::WindowMaximized);
@@ -120,6 +122,7 @@ void ReportPreview::buildToolBar() {
     toolBar_->addWidget(pageBox_);
     pageCountLabel_ = new QLabel(toolBar_);
     pageCountLabel_->setObjectName(QStringLiteral("pageCountLabel"));
+    FormTranslator::keepAsShown(pageCountLabel_);
     toolBar_->addWidget(pageCountLabel_);
     nextAction_ = addToolAction("nextPageAction", tr("Next"), {Qt::Key_PageDown}, &ReportPreview::goToNext);
     lastAction_ = addToolAction("lastPageAction", tr("Last"), {Qt::Key_End}, &ReportPreview::goToLast);
@@ -175,6 +178,7 @@ QWidget* ReportPreview::buildFindBar() {
     addButton(tr("Next"), &ReportPreview::findNext);
     findStatus_ = new QLabel(findBar_);
     findStatus_->setObjectName(QStringLiteral("findStatus"));
+    FormTranslator::keepAsShown(findStatus_);
     row->addWidget(findStatus_, 1);
     auto* close = new QToolButton(findBar_);
     close->setText(tr("Close"));

@@ -186,9 +186,13 @@ void ResultGrid::setColumns(std::vector<ResultStore::Column> storeColumns, std::
         job_->cancel = true;
     job_.reset();
     auto* old = model_;
+    englishCaptions_.clear();
+    for (const Column& column : shown)
+        englishCaptions_.push_back(column.caption);
     model_ = new ResultModel(std::move(storeColumns), std::move(shown), this);
     view_->setModel(model_);
     delete old;
+    translateCaptions();
     header_->setFilterButtons(options_.filters);
     header_->setSectionResizeMode(options_.resizableColumns ? QHeaderView::Interactive : QHeaderView::Fixed);
     groupBox_->setVisible(options_.grouping && options_.groupByBox);
@@ -819,6 +823,21 @@ void ResultGrid::fitDefaultWidths() {
     widthsSettled_ = model_->rows().rowCount() > 0;
     if (options_.fitWidth)
         fitToWidth();
+}
+
+void ResultGrid::translateCaptions() {
+    if (!options_.captionContext || !model_)
+        return;
+    for (size_t i = 0; i < englishCaptions_.size(); ++i)
+        if (!englishCaptions_[i].isEmpty())
+            model_->setCaption(int(i), QCoreApplication::translate(options_.captionContext,
+                                                                   englishCaptions_[i].toUtf8().constData()));
+}
+
+void ResultGrid::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        translateCaptions();
 }
 
 void ResultGrid::resizeEvent(QResizeEvent* event) {

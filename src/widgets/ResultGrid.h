@@ -38,6 +38,9 @@ public:
         bool fitWidth = false;  // the columns share the grid's width
         bool resizableColumns = true;
         bool statusStrip = true; // row count, busy indicator and Stop under the grid
+        // The class whose translations title the columns: the captions given are the English
+        // ones, shown translated and translated again when the language is loaded later.
+        const char* captionContext = nullptr;
     };
 
     explicit ResultGrid(QWidget* parent = nullptr);
@@ -113,10 +116,12 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Job;
     void build();
+    void translateCaptions();
     void buildStatusStrip();
     void connectHeader();
     void showHeaderMenu(const QPoint& at);
@@ -143,6 +148,7 @@ private:
     int storeColumnOf(int shownColumn) const { return model_->storeColumn(shownColumn); }
 
     Options options_;
+    std::vector<QString> englishCaptions_; // with a caption context: the captions as given
     int initialSortColumn_ = -1;
     bool initialDescending_ = false;
     ResultModel* model_ = nullptr;

@@ -268,6 +268,11 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void ResultModel::setCaption(int shownColumn, const QString& caption) {
+    shown_[size_t(shownColumn)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, shownColumn, shownColumn);
+}
+
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractItemModel::headerData(section, orientation, role);

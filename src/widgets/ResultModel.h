@@ -34,6 +34,7 @@ public:
     void setCellStyle(CellStyle style) { cellStyle_ = std::move(style); }
 
     const std::vector<Column>& shownColumns() const { return shown_; }
+    void setCaption(int shownColumn, const QString& caption);
     // The store column a shown column reads; -1 when the result has no such field.
     int storeColumn(int shownColumn) const { return sources_[size_t(shownColumn)]; }
     int shownColumnOfStoreColumn(int storeColumn) const;

@@ -8,6 +8,7 @@
 #include "windows/TFirstAdminDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -36,13 +37,16 @@ bool FirstStartAssistant::run(TrainingDatabase& database, const MsgLangRes& text
 void FirstStartAssistant::offerSampleData(TrainingDatabase& database, QWidget* parent) {
     const auto answer = QMessageBox::question(
         parent, QStringLiteral("Skillory"),
-        QStringLiteral("The new database is empty. Fill it with sample employees, courses and events to try "
-                       "the program?"),
+        QCoreApplication::translate(
+            "FirstStartAssistant",
+            "The new database is empty. Fill it with sample employees, courses and events to try "
+            "the program?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    QProgressDialog progress(QStringLiteral("Filling the database with sample data..."),
-                             QStringLiteral("Cancel"), 0, 100, parent);
+    QProgressDialog progress(
+        QCoreApplication::translate("FirstStartAssistant", "Filling the database with sample data..."),
+        QCoreApplication::translate("FirstStartAssistant", "Cancel"), 0, 100, parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     SampleDataGenerator generator(database.database(), database.dialect());

@@ -113,9 +113,8 @@ void RecordToolbar::trigger(Action which) {
         return;
     // Refresh shows what is stored; typed changes go only when the user says so.
     if (which == Refresh && dataSet_->isEditing() && dataSet_->isModified() &&
-        !promptFor(dataSet_).confirm(
-            QStringLiteral("Refresh drops the changes you typed into this record and "
-                           "shows it as stored. Drop them?")))
+        !promptFor(dataSet_).confirm(tr("Refresh drops the changes you typed into this record and "
+                                        "shows it as stored. Drop them?")))
         return;
     DataSet& d = *dataSet_;
     ActionGuard::run(parentWidget(), [&] {

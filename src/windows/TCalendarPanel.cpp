@@ -12,6 +12,7 @@
 #include "widgets/CalendarLegend.h"
 #include "widgets/CalendarPrintout.h"
 #include "widgets/EventCalendarView.h"
+#include "widgets/FormTranslator.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -78,6 +79,7 @@ TCalendarPanel::TCalendarPanel(TTrainingDataModule* module, const SignedInUser& 
                                    tr("Next month or week (Page Down)"));
     period_ = new QLabel(this);
     period_->setObjectName(QStringLiteral("CalendarPeriod"));
+    FormTranslator::keepAsShown(period_);
     QFont bold = period_->font();
     bold.setBold(true);
     period_->setFont(bold);

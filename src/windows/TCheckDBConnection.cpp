@@ -53,11 +53,11 @@ TCheckDBConnection::TCheckDBConnection(const QString& settingsPath, const LocalS
 }
 
 QString TCheckDBConnection::adviceText() {
-    return QStringLiteral("You must run this software with administrator rights \n"
-                          "on Windows Vista and 7.\n"
-                          "\n"
-                          "Right click the program icon and select the option \n"
-                          "to \"Run as administrator\".");
+    return tr("You must run this software with administrator rights \n"
+              "on Windows Vista and 7.\n"
+              "\n"
+              "Right click the program icon and select the option \n"
+              "to \"Run as administrator\".");
 }
 
 void TCheckDBConnection::buildLayout() {

@@ -48,19 +48,20 @@ TConflictsPage::TConflictsPage(TTrainingDataModule* module, const QString& userN
     grid_->setObjectName(QStringLiteral("ConflictsGrid"));
     ResultGrid::Options options;
     options.statusStrip = false;
+    options.captionContext = "TConflictsPage";
     using K = FieldFormat::Kind;
     grid_->setColumns(BookingConflicts::toStore({})->columns(),
-                      {{tr("Event No"), QStringLiteral("EventNo")},
-                       {tr("Event Name"), QStringLiteral("EventTitle")},
-                       {tr("Start"), QStringLiteral("StartDate"), K::Date},
-                       {tr("End"), QStringLiteral("EndDate"), K::Date},
-                       {tr("Times"), QStringLiteral("Times")},
-                       {tr("Other Event"), QStringLiteral("OtherEventNo")},
-                       {tr("Other Event Name"), QStringLiteral("OtherTitle")},
-                       {tr("Start"), QStringLiteral("OtherStartDate"), K::Date},
-                       {tr("End"), QStringLiteral("OtherEndDate"), K::Date},
-                       {tr("Times"), QStringLiteral("OtherTimes")},
-                       {tr("Both book the same"), QStringLiteral("Shared")}},
+                      {{QT_TR_NOOP("Event No"), QStringLiteral("EventNo")},
+                       {QT_TR_NOOP("Event Name"), QStringLiteral("EventTitle")},
+                       {QT_TR_NOOP("Start"), QStringLiteral("StartDate"), K::Date},
+                       {QT_TR_NOOP("End"), QStringLiteral("EndDate"), K::Date},
+                       {QT_TR_NOOP("Times"), QStringLiteral("Times")},
+                       {QT_TR_NOOP("Other Event"), QStringLiteral("OtherEventNo")},
+                       {QT_TR_NOOP("Other Event Name"), QStringLiteral("OtherTitle")},
+                       {QT_TR_NOOP("Start"), QStringLiteral("OtherStartDate"), K::Date},
+                       {QT_TR_NOOP("End"), QStringLiteral("OtherEndDate"), K::Date},
+                       {QT_TR_NOOP("Times"), QStringLiteral("OtherTimes")},
+                       {QT_TR_NOOP("Both book the same"), QStringLiteral("Shared")}},
                       -1, false, options);
     grid_->setLayoutKey(GridLayout::keyFor(userName_, QStringLiteral("ConflictsGrid")));
     layout->addWidget(grid_, 1);

@@ -105,13 +105,14 @@ TCostsPage::TCostsPage(TTrainingDataModule* module, const QString& userName, QWi
     grid_->setObjectName(QStringLiteral("CostsGrid"));
     ResultGrid::Options options;
     options.statusStrip = false;
+    options.captionContext = "TCostsPage";
     grid_->setColumns(TrainingCostQuery::toStore({})->columns(),
-                      {{tr("Code"), QStringLiteral("Code")},
-                       {tr("Name"), QStringLiteral("Name")},
-                       {tr("Budget"), QStringLiteral("Budget"), K::Money},
-                       {tr("Actual"), QStringLiteral("Actual"), K::Money},
-                       {tr("Difference"), QStringLiteral("Difference"), K::Money},
-                       {tr("Events"), QStringLiteral("Events"), K::Integer}},
+                      {{QT_TR_NOOP("Code"), QStringLiteral("Code")},
+                       {QT_TR_NOOP("Name"), QStringLiteral("Name")},
+                       {QT_TR_NOOP("Budget"), QStringLiteral("Budget"), K::Money},
+                       {QT_TR_NOOP("Actual"), QStringLiteral("Actual"), K::Money},
+                       {QT_TR_NOOP("Difference"), QStringLiteral("Difference"), K::Money},
+                       {QT_TR_NOOP("Events"), QStringLiteral("Events"), K::Integer}},
                       -1, false, options);
     grid_->setLayoutKey(GridLayout::keyFor(userName_, QStringLiteral("CostsGrid")));
     charts_ = new CostCharts(split);

@@ -196,8 +196,8 @@ void TEventPage::createAppointment() {
         const QString path = appointment.write(EventDetails::fromCurrentRow(*event), folder);
         if (!path.isEmpty() && !opener_->open(path))
             module_->prompt().message(
-                QStringLiteral("No calendar program could open the invitation. It was saved as\n%1\n"
-                               "Open it with your calendar or mail program to send it.")
+                tr("No calendar program could open the invitation. It was saved as\n%1\n"
+                   "Open it with your calendar or mail program to send it.")
                     .arg(QDir::toNativeSeparators(path)));
     });
 }

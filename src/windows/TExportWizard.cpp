@@ -85,7 +85,8 @@ QWizardPage* TExportWizard::buildFormatPage() {
     formatList_ = new QListWidget;
     formatList_->setObjectName(QStringLiteral("FormatList"));
     for (const ExportFormatInfo& info : exportFormats()) {
-        auto* item = new QListWidgetItem(info.name, formatList_);
+        auto* item = new QListWidgetItem(
+            QCoreApplication::translate("ExportFormat", info.name.toUtf8().constData()), formatList_);
         item->setData(Qt::UserRole, int(info.format));
         if (info.format == ExportFileFormat::Html)
             formatList_->setCurrentItem(item);

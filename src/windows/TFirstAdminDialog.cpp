@@ -14,8 +14,8 @@ TFirstAdminDialog::TFirstAdminDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFirstAdminDialog"));
     setWindowTitle(tr("Create the first administrator"));
 
-    auto* intro = new QLabel(QStringLiteral("This is a new training database. Choose the password of its "
-                                            "administrator \"%1\", who can then sign in and add other users.")
+    auto* intro = new QLabel(tr("This is a new training database. Choose the password of its "
+                                "administrator \"%1\", who can then sign in and add other users.")
                                  .arg(FirstAdministrator::userName()),
                              this);
     intro->setObjectName(QStringLiteral("IntroLabel"));

@@ -92,15 +92,16 @@ THistoryPage::THistoryPage(TTrainingDataModule* module, const QString& userName,
     grid_->setObjectName(QStringLiteral("HistoryGrid"));
     ResultGrid::Options options;
     options.statusStrip = false;
+    options.captionContext = "THistoryPage";
     grid_->setColumns(ChangeHistory::rowColumns(),
-                      {{tr("When (UTC)"), QStringLiteral("ChangedAt"), FieldFormat::Kind::Text},
-                       {tr("User"), QStringLiteral("UserName")},
-                       {tr("Table"), QStringLiteral("TableName")},
-                       {tr("Key"), QStringLiteral("RecordKey")},
-                       {tr("Change"), QStringLiteral("Operation")},
-                       {tr("Column"), QStringLiteral("ColumnName")},
-                       {tr("Old Value"), QStringLiteral("OldValue")},
-                       {tr("New Value"), QStringLiteral("NewValue")}},
+                      {{QT_TR_NOOP("When (UTC)"), QStringLiteral("ChangedAt"), FieldFormat::Kind::Text},
+                       {QT_TR_NOOP("User"), QStringLiteral("UserName")},
+                       {QT_TR_NOOP("Table"), QStringLiteral("TableName")},
+                       {QT_TR_NOOP("Key"), QStringLiteral("RecordKey")},
+                       {QT_TR_NOOP("Change"), QStringLiteral("Operation")},
+                       {QT_TR_NOOP("Column"), QStringLiteral("ColumnName")},
+                       {QT_TR_NOOP("Old Value"), QStringLiteral("OldValue")},
+                       {QT_TR_NOOP("New Value"), QStringLiteral("NewValue")}},
                       -1, false, options);
     grid_->setLayoutKey(GridLayout::keyFor(userName_, QStringLiteral("HistoryGrid")));
     layout->addWidget(grid_, 1);

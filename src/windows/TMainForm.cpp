@@ -9,6 +9,7 @@
 #include "i18n/LanguageFileTranslator.h"
 #include "i18n/LanguageSession.h"
 #include "i18n/QtOwnTexts.h"
+#include "i18n/ReportEngineTexts.h"
 #include "lookups/Pickers.h"
 #include "settings/ProgramFolder.h"
 #include "widgets/ActionGuard.h"
@@ -406,6 +407,7 @@ void TMainForm::loadLanguage() {
         languageSession_->loadMessages(*translatedMessages_, QStringLiteral("TMainForm"));
     languageSession_->setMainFormsLoaded();
     if (languageSession_->language().hasOwnTexts()) {
+        QCoreApplication::installTranslator(new ReportEngineTexts(languageSession_->language(), this));
         GridTexts::handOver(messages_);
         QtOwnTexts::install(languageSession_->language());
     }

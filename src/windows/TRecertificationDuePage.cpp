@@ -22,16 +22,16 @@ using Kind = FieldFormat::Kind;
 // Shown columns: caption, field, kind.
 const std::vector<ResultGrid::Column>& shownColumns() {
     static const std::vector<ResultGrid::Column> columns = {
-        {QStringLiteral("Employee No"), QStringLiteral("EmployeeNo"), Kind::Text},
-        {QStringLiteral("Name"), QStringLiteral("FullName"), Kind::Text},
-        {QStringLiteral("Department"), QStringLiteral("DepartmentName"), Kind::Text},
-        {QStringLiteral("Position"), QStringLiteral("PositionName"), Kind::Text},
-        {QStringLiteral("Course"), QStringLiteral("CourseCode"), Kind::Text},
-        {QStringLiteral("Course Name"), QStringLiteral("CourseName"), Kind::Text},
-        {QStringLiteral("State"), QStringLiteral("State"), Kind::Text},
-        {QStringLiteral("Last Completed"), QStringLiteral("LastCompleted"), Kind::Date},
-        {QStringLiteral("Due Date"), QStringLiteral("DueDate"), Kind::Date},
-        {QStringLiteral("Planned"), QStringLiteral("PlannedDate"), Kind::Date},
+        {QT_TR_NOOP("Employee No"), QStringLiteral("EmployeeNo"), Kind::Text},
+        {QT_TR_NOOP("Name"), QStringLiteral("FullName"), Kind::Text},
+        {QT_TR_NOOP("Department"), QStringLiteral("DepartmentName"), Kind::Text},
+        {QT_TR_NOOP("Position"), QStringLiteral("PositionName"), Kind::Text},
+        {QT_TR_NOOP("Course"), QStringLiteral("CourseCode"), Kind::Text},
+        {QT_TR_NOOP("Course Name"), QStringLiteral("CourseName"), Kind::Text},
+        {QT_TR_NOOP("State"), QStringLiteral("State"), Kind::Text},
+        {QT_TR_NOOP("Last Completed"), QStringLiteral("LastCompleted"), Kind::Date},
+        {QT_TR_NOOP("Due Date"), QStringLiteral("DueDate"), Kind::Date},
+        {QT_TR_NOOP("Planned"), QStringLiteral("PlannedDate"), Kind::Date},
     };
     return columns;
 }
@@ -42,14 +42,14 @@ const std::vector<QualificationState> Gaps = {QualificationState::Expiring, Qual
 TRecertificationDuePage::TRecertificationDuePage(TTrainingDataModule* module, Pickers* pickers,
                                                  const SignedInUser& user, QWidget* parent)
     : TQualificationPage(module, pickers, user, QStringLiteral("RecertificationDuePage"),
-                         QStringLiteral("Recertification Due"), parent) {
+                         tr("Recertification Due"), parent) {
     build();
-    requestButton_ = new QPushButton(QStringLiteral("Request Training..."), this);
+    requestButton_ = new QPushButton(tr("Request Training..."), this);
     requestButton_->setObjectName(QStringLiteral("RequestTrainingButton"));
-    requestButton_->setToolTip(QStringLiteral("One training request per selected row"));
-    enrolButton_ = new QPushButton(QStringLiteral("Add to Event..."), this);
+    requestButton_->setToolTip(tr("One training request per selected row"));
+    enrolButton_ = new QPushButton(tr("Add to Event..."), this);
     enrolButton_->setObjectName(QStringLiteral("AddToEventButton"));
-    enrolButton_->setToolTip(QStringLiteral("The selected employees as trainees of an event"));
+    enrolButton_->setToolTip(tr("The selected employees as trainees of an event"));
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(6, 0, 6, 3);
     actions->addWidget(requestButton_);
@@ -59,7 +59,9 @@ TRecertificationDuePage::TRecertificationDuePage(TTrainingDataModule* module, Pi
     connect(requestButton_, &QPushButton::clicked, this, &TRecertificationDuePage::requestTraining);
     connect(enrolButton_, &QPushButton::clicked, this, &TRecertificationDuePage::enrolInEvent);
 
-    grid_->setColumns(QualificationQuery::columns(), shownColumns(), 8, false, ResultGrid::Options());
+    ResultGrid::Options options;
+    options.captionContext = "TRecertificationDuePage";
+    grid_->setColumns(QualificationQuery::columns(), shownColumns(), 8, false, options);
     grid_->setLayoutKey(GridLayout::keyFor(user_.UserName, objectName()));
     connect(grid_, &ResultGrid::rowActivated, this, [this](int storeRow) {
         openRecord(SearchStatements::Page::Employees, grid_->value(storeRow, QStringLiteral("EmployeeNo")));
@@ -67,7 +69,7 @@ TRecertificationDuePage::TRecertificationDuePage(TTrainingDataModule* module, Pi
 }
 
 void TRecertificationDuePage::addFilters(QHBoxLayout* line) {
-    auto* caption = new QLabel(QStringLiteral("Due within"), this);
+    auto* caption = new QLabel(tr("Due within"), this);
     caption->setObjectName(QStringLiteral("DaysBoxLabel"));
     daysBox_ = new QSpinBox(this);
     daysBox_->setObjectName(QStringLiteral("DaysBox"));
@@ -115,7 +117,7 @@ std::vector<BulkTrainingActions::EmployeeCourse> TRecertificationDuePage::select
 bool TRecertificationDuePage::haveSelection(const std::vector<BulkTrainingActions::EmployeeCourse>& rows) {
     if (!rows.empty())
         return true;
-    QMessageBox::information(this, title(), QStringLiteral("Select the rows to act on first."));
+    QMessageBox::information(this, title(), tr("Select the rows to act on first."));
     return false;
 }
 
@@ -137,7 +139,7 @@ void TRecertificationDuePage::requestTraining() {
         if (instructor.isEmpty())
             return;
         const auto outcome = BulkTrainingActions(*module_).createRequests(rows, instructor);
-        report(QStringLiteral("Request Training"), outcome, QStringLiteral("training requests"));
+        report(tr("Request Training"), outcome, tr("training requests"));
     });
 }
 
@@ -154,6 +156,6 @@ void TRecertificationDuePage::enrolInEvent() {
             if (!employees.contains(row.employeeNo)) // an employee due for two courses is added once
                 employees << row.employeeNo;
         const auto outcome = BulkTrainingActions(*module_).enrolInEvent(eventNo, employees);
-        report(QStringLiteral("Add to Event"), outcome, QStringLiteral("trainees"));
+        report(tr("Add to Event"), outcome, tr("trainees"));
     });
 }

@@ -43,6 +43,7 @@ TSearchPage::TSearchPage(SearchStatements::Page page, TTrainingDataModule* modul
     grid_->setObjectName(layout_.objectName + QStringLiteral("Grid"));
     ResultGrid::Options options;
     options.fitWidth = layout_.fitWidth;
+    options.captionContext = "SearchPageLayouts";
     grid_->setColumns(SearchStatements::resultColumns(page), layout_.columns, layout_.sortColumn,
                       layout_.descending, options);
     grid_->setLayoutKey(GridLayout::keyFor(userName, layout_.objectName));
@@ -224,17 +225,16 @@ void TSearchPage::exportResult() {
         return;
     }
     if (query_->isReading()) {
-        QMessageBox::information(
-            this, QStringLiteral("Export"),
-            QStringLiteral("The search is still reading rows; export when it has finished, "
-                           "or press Stop to export the rows read so far."));
+        QMessageBox::information(this, tr("Export"),
+                                 tr("The search is still reading rows; export when it has finished, "
+                                    "or press Stop to export the rows read so far."));
         return;
     }
     const SearchStatements::Page page = layout_.page;
     // Fields the grid shows are titled as their grid column is; the others by their names.
     std::vector<ExportColumn> columns = searchExportColumns(page);
     for (ExportColumn& column : columns)
-        for (const ResultGrid::Column& shown : layout_.columns)
+        for (const ResultGrid::Column& shown : grid_->model()->shownColumns())
             if (shown.field == column.field && !shown.caption.isEmpty())
                 column.title = shown.caption;
     TExportWizard wizard(query_->rows(), std::move(columns),

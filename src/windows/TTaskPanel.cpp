@@ -5,6 +5,7 @@
 #include "domain/TTrainingDataModule.h"
 #include "domain/TaskListQuery.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/FormTranslator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +61,7 @@ TTaskPanel::TTaskPanel(TTrainingDataModule* module, const SignedInUser& user, QW
     auto* bar = new QHBoxLayout;
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("TaskSummary"));
+    FormTranslator::keepAsShown(summary_);
     auto* refresh = new QToolButton(this);
     refresh->setObjectName(QStringLiteral("TaskRefreshButton"));
     refresh->setText(QStringLiteral("Refresh"));

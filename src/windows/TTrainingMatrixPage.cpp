@@ -71,13 +71,13 @@ TTrainingMatrixPage::TTrainingMatrixPage(TTrainingDataModule* module, Pickers* p
 }
 
 void TTrainingMatrixPage::addFilters(QHBoxLayout* line) {
-    positionBox_ = addPickBox(line, QStringLiteral("Position"), QStringLiteral("PositionBox"), [this] {
+    positionBox_ = addPickBox(line, tr("Position"), QStringLiteral("PositionBox"), [this] {
         // The condition compares position codes, so the chosen position's code is written.
         const int id = pickers_->PickPosition();
         return id ? module_->PositionLookupTable->value(id, QStringLiteral("PositionCode")).toString()
                   : QString();
     });
-    auto* caption = new QLabel(QStringLiteral("Group"), this);
+    auto* caption = new QLabel(tr("Group"), this);
     caption->setObjectName(QStringLiteral("GroupBoxLabel"));
     groupBox_ = new QLineEdit(this);
     groupBox_->setObjectName(QStringLiteral("GroupBox"));
@@ -134,18 +134,17 @@ std::shared_ptr<ResultStore> TTrainingMatrixPage::read() {
     matrix_ = TrainingMatrix::fromRows(*pairs);
 
     using Kind = FieldFormat::Kind;
-    std::vector<ResultGrid::Column> shown = {
-        {tr("Employee No"), QStringLiteral("EmployeeNo"), Kind::Text},
-        {QStringLiteral("Name"), QStringLiteral("FullName"), Kind::Text},
-        {QStringLiteral("Department"), QStringLiteral("DepartmentName"), Kind::Text},
-        {QStringLiteral("Position"), QStringLiteral("PositionName"), Kind::Text}};
+    std::vector<ResultGrid::Column> shown = {{tr("Employee No"), QStringLiteral("EmployeeNo"), Kind::Text},
+                                             {tr("Name"), QStringLiteral("FullName"), Kind::Text},
+                                             {tr("Department"), QStringLiteral("DepartmentName"), Kind::Text},
+                                             {tr("Position"), QStringLiteral("PositionName"), Kind::Text}};
     for (const TrainingMatrix::Course& course : matrix_.courses())
         shown.push_back({QStringLiteral("%1\n%2%")
                              .arg(course.code)
                              .arg(TrainingMatrix::percent(course.compliant, course.required)),
                          course.code, Kind::Text});
-    shown.push_back({QStringLiteral("Held"), TrainingMatrix::CompliantColumn, Kind::Integer});
-    shown.push_back({QStringLiteral("Required"), TrainingMatrix::RequiredColumn, Kind::Integer});
+    shown.push_back({tr("Held"), TrainingMatrix::CompliantColumn, Kind::Integer});
+    shown.push_back({tr("Required"), TrainingMatrix::RequiredColumn, Kind::Integer});
     shown.push_back({QStringLiteral("%"), TrainingMatrix::PercentColumn, Kind::Integer});
     ResultGrid::Options gridOptions;
     grid_->setColumns(matrix_.storeColumns(), shown, 1, false, gridOptions);
