@@ -37,6 +37,13 @@ endforeach()
 # What the program reads beside itself: the report layouts.
 install(FILES ${skillory_report_layouts} DESTINATION "${SKILLORY_INSTALL_DATADIR}/Reports")
 skillory_install_link("${SKILLORY_INSTALL_PROGRAMDIR}" Reports "${skillory_data_from_program}/Reports")
+# ... and the language files of the languages shipped.
+install(FILES ${skillory_language_files} DESTINATION "${SKILLORY_INSTALL_DATADIR}")
+foreach(language_file IN LISTS skillory_language_files)
+  get_filename_component(language_file_name "${language_file}" NAME)
+  skillory_install_link("${SKILLORY_INSTALL_PROGRAMDIR}" "${language_file_name}"
+    "${skillory_data_from_program}/${language_file_name}")
+endforeach()
 
 # The help book is built into the program; a copy to read in a browser goes with the documentation,
 # next to the copyright statement.

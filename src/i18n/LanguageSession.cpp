@@ -52,6 +52,8 @@ void LanguageSession::complete(File& file, const QString& section, const QString
     // Line breaks cannot stand in an INI value; they are kept as the two characters "\n".
     QString written = builtIn;
     written.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    if (ini.hasKey(section, key) && ini.value(section, key) == written)
+        return; // an element with no text of its own: already written, nothing to add
     ini.setValue(section, key, written);
     file.changed = true;
 }

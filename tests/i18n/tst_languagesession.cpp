@@ -46,6 +46,20 @@ private slots:
         QVERIFY(!QDir(userFolder()).exists());
     }
 
+    // A complete shipped file gains nothing, also from elements that have no text of their own
+    // (the key is there, empty, as it was written): no copy appears in the user's folder.
+    void aCompleteFileIsNotCopied() {
+        ship(QStringLiteral("Training.Forms.German"),
+             "[TMainForm]\r\nPost_Caption=Buchen\r\nMenu_Caption=\r\n");
+        LanguageSession german = session(QStringLiteral("German"));
+        QCOMPARE(german.formText(QStringLiteral("TMainForm"), QStringLiteral("Post_Caption")),
+                 std::optional<QString>(QStringLiteral("Buchen")));
+        QVERIFY(!german.formText(QStringLiteral("TMainForm"), QStringLiteral("Menu_Caption")));
+        german.completeForm(QStringLiteral("TMainForm"), QStringLiteral("Menu_Caption"), QString());
+        QVERIFY(german.save());
+        QVERIFY(!QFile::exists(QDir(userFolder()).filePath(QStringLiteral("Training.Forms.German"))));
+    }
+
     // A language nobody translated yet: its files appear holding every key with the English text,
     // in the table's order, and the texts stay English.
     void aNewLanguageGetsFilesWithEveryKey() {
