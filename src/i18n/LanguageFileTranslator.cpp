@@ -64,7 +64,7 @@ QString LanguageFileTranslator::translate(const char* context, const char* sourc
     const QString section = QString::fromLatin1(context);
     const QMutexLocker lock(&mutex_);
     if (const std::optional<QString> translated = session_.constantText(section, key))
-        return *translated;
+        return LanguageSession::spacedAs(english, *translated);
     session_.completeConstant(section, key, english);
     return {};
 }

@@ -103,3 +103,13 @@ bool LanguageSession::save() {
     }
     return written;
 }
+
+QString LanguageSession::spacedAs(const QString& english, const QString& translated) {
+    qsizetype lead = 0;
+    while (lead < english.size() && english.at(lead).isSpace())
+        ++lead;
+    qsizetype trail = 0;
+    while (trail < english.size() - lead && english.at(english.size() - 1 - trail).isSpace())
+        ++trail;
+    return english.left(lead) + translated.trimmed() + english.right(trail);
+}

@@ -41,6 +41,9 @@ public:
 
     // "<text>" -> "text"; a text with only one of the two marks stays as written.
     static QString unwrap(const QString& value);
+    // An INI value loses the blanks around it: the translation takes the English text's again
+    // (" days" -> " Tage").
+    static QString spacedAs(const QString& english, const QString& translated);
 
 private:
     struct File {

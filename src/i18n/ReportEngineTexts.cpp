@@ -2,6 +2,7 @@
 
 #include "i18n/LanguageFileTranslator.h"
 #include "i18n/LanguageName.h"
+#include "i18n/LanguageSession.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -47,6 +48,8 @@ QString ReportEngineTexts::translate(const char* context, const char* sourceText
     if (disambiguation && *disambiguation)
         key += QLatin1Char('|') + LanguageFileTranslator::keyOf(QString::fromUtf8(disambiguation));
     QString text = table_.value(QString::fromLatin1(context), key);
+    if (text.isEmpty())
+        return {};
     text.replace(QLatin1String("\\n"), QLatin1String("\n")); // line breaks are written as "\n"
-    return text;
+    return LanguageSession::spacedAs(QString::fromUtf8(sourceText), text);
 }

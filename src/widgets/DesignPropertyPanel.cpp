@@ -1,4 +1,5 @@
 #include "widgets/DesignPropertyPanel.h"
+#include "widgets/FormTranslator.h"
 
 #include "reports/DesignUnits.h"
 
@@ -41,6 +42,7 @@ DesignPropertyPanel::DesignPropertyPanel(QWidget* parent)
 
     family_ = new QFontComboBox(this);
     family_->setObjectName(QStringLiteral("fontFamilyBox"));
+    FormTranslator::keepAsShown(family_); // the fonts this computer has
     connect(family_, &QFontComboBox::currentFontChanged, this,
             [this](const QFont& font) { tell(only(&DesignProperties::fontFamily, font.family())); });
     form->addRow(tr("Font"), family_);
@@ -112,6 +114,7 @@ DesignPropertyPanel::DesignPropertyPanel(QWidget* parent)
 
     pictureSource_ = new QComboBox(this);
     pictureSource_->setObjectName(QStringLiteral("pictureSourceBox"));
+    FormTranslator::keepAsShown(pictureSource_); // the report's fields
     connect(pictureSource_, &QComboBox::activated, this, [this](int index) {
         const QStringList source = pictureSource_->itemData(index).toStringList();
         DesignProperties properties;

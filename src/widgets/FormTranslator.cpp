@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -129,7 +130,7 @@ QString FormTranslator::sectionOf(const QWidget* window) {
 
 template <class Set> void FormTranslator::apply(const QString& key, const QString& builtIn, Set set) {
     if (const std::optional<QString> translated = session_.formText(section_, key))
-        set(*translated);
+        set(LanguageSession::spacedAs(builtIn, *translated));
     else
         session_.completeForm(section_, key,
                               options_.wrapWritten ? QLatin1Char('<') + builtIn + QLatin1Char('>') : builtIn);
@@ -211,6 +212,17 @@ void FormTranslator::translateElement(QWidget* element, const QString& name) {
             apply(caption, label->text(), [label](const QString& text) { label->setText(text); });
     } else if (auto* dock = qobject_cast<QDockWidget*>(element)) {
         apply(caption, dock->windowTitle(), [dock](const QString& text) { dock->setWindowTitle(text); });
+    } else if (auto* spin = qobject_cast<QSpinBox*>(element)) {
+        if (!spin->suffix().isEmpty())
+            apply(name + QStringLiteral("_Suffix"), spin->suffix(),
+                  [spin](const QString& text) { spin->setSuffix(text); });
+        if (!spin->specialValueText().isEmpty())
+            apply(name + QStringLiteral("_SpecialValueText"), spin->specialValueText(),
+                  [spin](const QString& text) { spin->setSpecialValueText(text); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(element)) {
+        if (!edit->placeholderText().isEmpty())
+            apply(name + QStringLiteral("_PlaceholderText"), edit->placeholderText(),
+                  [edit](const QString& text) { edit->setPlaceholderText(text); });
     } else if (auto* page = qobject_cast<QWizardPage*>(element)) {
         apply(caption, page->title(), [page](const QString& text) { page->setTitle(text); });
         if (!page->subTitle().isEmpty())

@@ -7,12 +7,12 @@ class LanguageSession;
 class QWidget;
 
 // Puts a window's texts into the session's language: the window's caption and font, and for
-// each element it owns, in order, its caption, the lines of its tab or item list and the column
-// titles of a plain grid. A text the forms file lacks stays as built in and is written into the
-// file, so the file ends up holding every text of the window. The section is the window's class
-// name; keys are the element's name and what the text is ("Post_Caption", "Pages_Tabs[2]",
-// "Trainees_ColumnsCaption[0]"). Where two elements share a name, the names of their owners
-// tell them apart ("RequestPage.Notes_Caption").
+// each element it owns, in order, its caption, the lines of its tab or item list, the column
+// titles of a plain grid, a spin box's suffix and a box's placeholder. A text the forms file
+// lacks stays as built in and is written into the file, so the file ends up holding every text
+// of the window. The section is the window's class name; keys are the element's name and what
+// the text is ("Post_Caption", "Pages_Tabs[2]", "Trainees_ColumnsCaption[0]"). Where two
+// elements share a name, the names of their owners tell them apart ("RequestPage.Notes_Caption").
 class FormTranslator {
 public:
     struct Options {

@@ -204,6 +204,7 @@ QWidget* ReportPreview::buildPages() {
 QWidget* ReportPreview::buildOutline() {
     outlineList_ = new QListWidget(this);
     outlineList_->setObjectName(QStringLiteral("outlineList"));
+    FormTranslator::keepAsShown(outlineList_); // the report's own titles
     connect(outlineList_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { goToOutlineEntry(outlineList_->row(item)); });
     connect(outlineList_, &QListWidget::itemClicked, this,

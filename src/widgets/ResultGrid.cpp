@@ -674,12 +674,12 @@ void ResultGrid::updateStatus() {
     const int read = model_->rows().rowCount();
     const int shown = model_->inStoreOrder() ? read : model_->shownRowCount();
     QString text = shown == read || loading_
-                       ? QStringLiteral("%1 rows").arg(locale.toString(read))
-                       : QStringLiteral("%1 of %2 rows").arg(locale.toString(shown), locale.toString(read));
+                       ? tr("%1 rows").arg(locale.toString(read))
+                       : tr("%1 of %2 rows").arg(locale.toString(shown), locale.toString(read));
     if (loading_)
-        text = QStringLiteral("Reading... %1").arg(text);
+        text = tr("Reading... %1").arg(text);
     else if (job_)
-        text = QStringLiteral("Arranging... %1").arg(text);
+        text = tr("Arranging... %1").arg(text);
     status_->setText(text);
 }
 
@@ -834,10 +834,17 @@ void ResultGrid::translateCaptions() {
                                                                    englishCaptions_[i].toUtf8().constData()));
 }
 
+// The grid texts and the translations are handed over when the main window loads its language,
+// after the grids were made.
 void ResultGrid::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        translateCaptions();
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    translateCaptions();
+    groupBox_->setHint(gridText("StrscxGridGroupByBoxCaption"));
+    clearFilter_->setToolTip(gridText("StrcxSFilterClearAll"));
+    stop_->setToolTip(tr("Stops reading; the rows read so far stay"));
+    updateStatus();
 }
 
 void ResultGrid::resizeEvent(QResizeEvent* event) {

@@ -16,6 +16,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,6 +155,7 @@ TCalendarPanel::TCalendarPanel(TTrainingDataModule* module, const SignedInUser& 
 QComboBox* TCalendarPanel::addFilter(const QString& name, const QString& caption) {
     auto* box = new QComboBox(this);
     box->setObjectName(QStringLiteral("Calendar%1Filter").arg(name));
+    FormTranslator::keepAsShown(box); // the database's values, and the statuses in use
     box->setToolTip(caption);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
@@ -186,18 +188,27 @@ void TCalendarPanel::loadFilterChoices() {
             const QSignalBlocker blocker(source.box);
             const QVariant kept = source.box->currentData();
             source.box->clear();
-            source.box->addItem(QStringLiteral("(All)"));
+            source.box->addItem(tr("(All)"));
             for (const auto& [text, value] : choices)
                 source.box->addItem(text.isEmpty() ? value.toString() : text, value);
             source.box->setCurrentIndex(std::max(0, source.box->findData(kept)));
         }
     });
-    if (status_->count() == 0) {
-        const QSignalBlocker blocker(status_);
-        status_->addItem(QStringLiteral("(All)"));
-        for (const auto& [text, value] : statuses)
-            status_->addItem(text, value);
-    }
+    // The statuses are the words of the language in use, which the window may load after this
+    // panel was made: the list is made again each time, keeping the chosen status.
+    const QSignalBlocker blocker(status_);
+    const int chosen = std::max(0, status_->currentIndex());
+    status_->clear();
+    status_->addItem(tr("(All)"));
+    for (const auto& [text, value] : statuses)
+        status_->addItem(text, value);
+    status_->setCurrentIndex(chosen);
+}
+
+void TCalendarPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && status_)
+        loadFilterChoices();
 }
 
 CalendarFilter TCalendarPanel::filter() const {

@@ -36,6 +36,9 @@ signals:
     // The event data set stands on the event to show (or on a new one): show its page.
     void eventPageWanted();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QComboBox* addFilter(const QString& name, const QString& caption);
     void loadFilterChoices();

@@ -3,6 +3,7 @@
 #include "exchange/DelimitedTextWriter.h"
 #include "exchange/ExportRun.h"
 #include "settings/PersonalSettings.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/SavedChoicesBar.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ QWizardPage* TExportWizard::buildColumnsPage() {
     auto* layout = new QHBoxLayout;
     columnList_ = new QListWidget;
     columnList_->setObjectName(QStringLiteral("ColumnList"));
+    FormTranslator::keepAsShown(columnList_); // the columns of the rows exported
     columnList_->setDragDropMode(QAbstractItemView::InternalMove);
     for (const ExportColumn& column : columns_) {
         auto* item = new QListWidgetItem(column.title, columnList_);

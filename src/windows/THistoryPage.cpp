@@ -4,6 +4,7 @@
 #include "domain/TTrainingDataModule.h"
 #include "i18n/RegionalDates.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/GridLayout.h"
 #include "windows/ResultActions.h"
 
@@ -26,6 +27,7 @@ THistoryPage::THistoryPage(TTrainingDataModule* module, const QString& userName,
     auto* filters = new QGridLayout;
     table_ = new QComboBox(this);
     table_->setObjectName(QStringLiteral("HistoryTableBox"));
+    FormTranslator::keepAsShown(table_); // the tables' own names
     table_->setEditable(true);
     table_->setInsertPolicy(QComboBox::NoInsert);
     table_->addItem(QString());

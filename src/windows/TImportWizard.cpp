@@ -429,6 +429,7 @@ QWizardPage* TImportWizard::buildMatchingPage() {
 
     auto* form = new QFormLayout;
     datesBox_ = named(new QComboBox, "DatesBox");
+    FormTranslator::keepAsShown(datesBox_); // names this computer's date format
     datesBox_->addItem(tr("M/D/YYYY (the exports' format) or YYYY-MM-DD"),
                        int(ImportValue::DateFormat::Fixed));
     datesBox_->addItem(

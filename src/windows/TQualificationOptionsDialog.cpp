@@ -29,7 +29,7 @@ TQualificationOptionsDialog::TQualificationOptionsDialog(const QSqlDatabase& db,
     expiringDays_ = new QSpinBox(rule);
     expiringDays_->setObjectName(QStringLiteral("ExpiringDaysBox"));
     expiringDays_->setRange(0, 3650);
-    expiringDays_->setSuffix(QStringLiteral(" days"));
+    expiringDays_->setSuffix(tr(" days"));
     passMarkRequired_ = new QCheckBox(tr("A final score at or above the pass mark is required"), rule);
     passMarkRequired_->setObjectName(QStringLiteral("PassMarkRequiredBox"));
     passMark_ = new QDoubleSpinBox(rule);

@@ -74,7 +74,7 @@ void TRecertificationDuePage::addFilters(QHBoxLayout* line) {
     daysBox_ = new QSpinBox(this);
     daysBox_->setObjectName(QStringLiteral("DaysBox"));
     daysBox_->setRange(0, 3650);
-    daysBox_->setSuffix(QStringLiteral(" days"));
+    daysBox_->setSuffix(tr(" days"));
     daysBox_->setValue(60);
     caption->setBuddy(daysBox_);
     line->addWidget(caption);

@@ -1,5 +1,6 @@
 #include "windows/TSearchPage.h"
 
+#include "domain/EventStatus.h"
 #include "domain/SearchRecord.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/WorkingQuery.h"
@@ -7,12 +8,14 @@
 #include "i18n/RegionalDates.h"
 #include "lookups/Pickers.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/GridLayout.h"
 #include "widgets/GridPrintJob.h"
 #include "widgets/ResultGrid.h"
 #include "windows/TExportWizard.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +74,10 @@ QWidget* TSearchPage::buildFilterPanel() {
     for (const auto& row : layout_.rows) {
         auto* line = new QHBoxLayout;
         for (const SearchPageLayouts::Box& box : row) {
+            // The label names the box's condition; the window's language file translates it.
             auto* label = new QLabel(box.label, panel);
+            label->setObjectName(QString(box.label).remove(QRegularExpression(QStringLiteral("[^A-Za-z]"))) +
+                                 QStringLiteral("Label"));
             line->addWidget(label);
             if (box.isDateRange()) {
                 QWidget* from = addBox(box, box.label + QStringLiteral(" (from)"), false);
@@ -118,10 +124,8 @@ QWidget* TSearchPage::addBox(const SearchPageLayouts::Box& box, const QString& c
         statusBox_->setObjectName(QStringLiteral("StatusBox"));
         statusBox_->setEditable(true);
         statusBox_->setInsertPolicy(QComboBox::NoInsert);
-        statusBox_->addItems({QStringLiteral("Planned"), QStringLiteral("Delayed"),
-                              QStringLiteral("Completed"), QStringLiteral("Canceled")});
-        statusBox_->setCurrentIndex(-1);
-        statusBox_->setEditText(QString());
+        FormTranslator::keepAsShown(statusBox_); // the statuses as the database holds them
+        fillStatusList();
         edit = statusBox_->lineEdit();
     } else {
         edit = new QLineEdit(holder);
@@ -262,4 +266,21 @@ void TSearchPage::openRow(int storeRow) {
         return;
     ActionGuard::run(this, [&] { SearchRecord::open(*module_, layout_.page, key); });
     emit recordOpened();
+}
+
+// The event statuses as the database holds them: the words of the language in use, which the
+// window loads after the page is made.
+void TSearchPage::fillStatusList() {
+    const QString typed = statusBox_->currentText();
+    statusBox_->clear();
+    for (EventStatus::Kind kind : EventStatus::all)
+        statusBox_->addItem(EventStatus::text(kind, module_->messages()));
+    statusBox_->setCurrentIndex(-1);
+    statusBox_->setEditText(typed);
+}
+
+void TSearchPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && statusBox_)
+        fillStatusList();
 }

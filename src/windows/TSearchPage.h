@@ -52,7 +52,11 @@ public:
 signals:
     void recordOpened();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fillStatusList();
     QWidget* buildFilterPanel();
     QWidget* addBox(const SearchPageLayouts::Box& box, const QString& conditionName, bool pickAtRight);
     void fill(SearchPageLayouts::Pick pick, QLineEdit* edit);

@@ -170,11 +170,13 @@ private slots:
     // text; a text the file lacks stays English and is written in; Qt's classes are not touched.
     void askedForTextsComeFromTheConstantsFile() {
         ship(QStringLiteral("Training.Constants.Italian"),
-             "[TExportWizard]\r\nComma=Virgola\r\nA\\x3dB=A uguale B\r\n");
+             "[TExportWizard]\r\nComma=Virgola\r\nA\\x3dB=A uguale B\r\n\\ days= giorni \r\n");
         LanguageSession italian = session(QStringLiteral("Italian"));
         LanguageFileTranslator translator(italian);
         QCOMPARE(translator.translate("TExportWizard", "Comma"), QStringLiteral("Virgola"));
         QCOMPARE(translator.translate("TExportWizard", "A=B"), QStringLiteral("A uguale B"));
+        // An INI value loses its blanks; the translation takes the English text's.
+        QCOMPARE(translator.translate("TExportWizard", " days"), QStringLiteral(" giorni"));
         QCOMPARE(translator.translate("TExportWizard", "Two\nlines"), QString());
         QCOMPARE(translator.translate("TExportWizard", "; not a comment"), QString());
         QCOMPARE(translator.translate("QFileDialog", "Open"), QString());

@@ -110,13 +110,15 @@ void tourOfMainWindow(TMainForm& window, const Visit& visit) {
     }
 }
 
-void tourOfReportWindows(const TrainingDatabase& connection, QWidget* owner, const Visit& visit) {
+// The report in the language's layout, as the program prints it, in the preview and the designer.
+void tourOfReportWindows(const TrainingDatabase& connection, const QString& language, QWidget* owner,
+                         const Visit& visit) {
     const QString employee =
         Sql::scalar(connection.database(), QStringLiteral("SELECT MIN(EmployeeNo) FROM dbo.Employee"), {})
             .toString();
     InfoReport report(ReportSources::Report::Employee, connection.database(), connection.dialect());
     report.setKey(employee);
-    const LoadedTemplate layout = report.loadTemplate(QStringLiteral("English"), QString());
+    const LoadedTemplate layout = report.loadTemplate(language, ProgramFolder::path());
     ReportPreview preview(InfoReport::layout(layout, report.readData(), QDate::currentDate()),
                           QStringLiteral("Employee"), owner);
     preview.setWindowState(Qt::WindowNoState);
@@ -178,7 +180,9 @@ void tourOfSmallDialogs(const TestDatabase& database, const TrainingDatabase& co
     tourOf(repair, QStringLiteral("TCheckDBConnection"), visit);
     TQualificationOptionsDialog options(connection.database(), connection.dialect(), user, owner);
     tourOf(options, QStringLiteral("TQualificationOptionsDialog"), visit);
-    CustomFilterDialog filter(QStringLiteral("Course Name"), FieldFormat::Kind::Text, owner);
+    // Opened from a grid's column, titled as the column is.
+    CustomFilterDialog filter(QCoreApplication::translate("SearchPageLayouts", "Course Name"),
+                              FieldFormat::Kind::Text, owner);
     tourOf(filter, QStringLiteral("CustomFilterDialog"), visit);
     if (HelpWindow* help = HelpWindow::showTopic(HelpWindow::Overview, owner)) {
         settle();
@@ -224,7 +228,7 @@ bool run(const QString& language, const Visit& visit) {
         tourOfMainWindow(window, visit);
         tourOfLookups(*connection, &window, visit);
         tourOfSmallDialogs(*database, *connection, user, &window, visit);
-        tourOfReportWindows(*connection, &window, visit);
+        tourOfReportWindows(*connection, language, &window, visit);
         tourOfExchange(window, module, visit);
         window.close();
     }

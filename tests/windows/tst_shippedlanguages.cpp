@@ -9,6 +9,7 @@
 #include "i18n/LanguageFileTranslator.h"
 #include "i18n/LanguageFiles.h"
 #include "i18n/LanguageName.h"
+#include "i18n/LanguageSession.h"
 #include "i18n/ReportEngineTexts.h"
 #include "settings/ProgramFolder.h"
 #include "widgets/ResultGrid.h"
@@ -17,13 +18,16 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QtTest>
 
 namespace {
@@ -31,21 +35,77 @@ namespace {
 const QString BinFolder = QStringLiteral(SKILLORY_BIN_DIR);
 const QString ScreenshotFolder = QStringLiteral(SKILLORY_SCREENSHOT_DIR);
 
-// The captions of a window's elements that do not fit the space the layout gives them.
+// The text a caption shows: without its accelerator marks, its widest line.
+int shownWidth(const QWidget* widget, QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, widget->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// The captions of a window's elements that are on screen and narrower than their text.
 QStringList cutCaptions(QWidget* window) {
     QStringList cut;
-    const auto tooNarrow = [](const QWidget* w) { return w->width() + 1 < w->minimumSizeHint().width(); };
+    const auto onScreen = [](const QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty(); };
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty() && tooNarrow(label))
+        if (!onScreen(label) || label->wordWrap() || label->text().isEmpty() ||
+            Qt::mightBeRichText(label->text()))
+            continue;
+        if (shownWidth(label, label->text()) > label->contentsRect().width() + 1)
             cut << QStringLiteral("%1 \"%2\"").arg(label->objectName(), label->text());
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        const bool textButton = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button) ||
-                                QByteArray(button->metaObject()->className()) == "QPushButton";
-        if (textButton && button->isVisible() && !button->text().isEmpty() && tooNarrow(button))
+        if (!onScreen(button) || button->text().isEmpty())
+            continue;
+        int needed = 0;
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+            needed = button->sizeHint().width();
+        else if (QByteArray(button->metaObject()->className()) == "QPushButton")
+            needed = shownWidth(button, button->text()) +
+                     (button->icon().isNull() ? 0 : button->iconSize().width()) + 4;
+        if (needed > button->width() + 1)
             cut << QStringLiteral("%1 \"%2\"").arg(button->objectName(), button->text());
     }
     return cut;
+}
+
+// Every text of the two files of a language, as a window shows it.
+QSet<QString> textsOf(const QString& folder, const QString& language) {
+    QSet<QString> texts;
+    for (const QString& name :
+         {LanguageFiles::formsFileName(language), LanguageFiles::constantsFileName(language)}) {
+        const IniFile file(QDir(folder).filePath(name));
+        for (const QString& section : file.sections())
+            for (const QString& key : file.keys(section))
+                texts.insert(LanguageSession::unwrap(file.value(section, key))
+                                 .replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    }
+    return texts;
+}
+
+// The texts on screen in a window: captions of labels, buttons, group boxes, tabs.
+QStringList textsOnScreen(QWidget* window) {
+    QStringList shown;
+    const auto onScreen = [](const QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty(); };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!onScreen(w))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            shown << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            shown << button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            shown << box->title();
+        else if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                shown << tabs->tabText(i);
+    }
+    for (QString& text : shown)
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(QLatin1Char('&'))
+            .replace(QChar(1), QLatin1Char('&'));
+    return shown;
 }
 
 // The memos of a layout file: the opening tag (name, place, look) and the text.
@@ -77,11 +137,17 @@ class TestShippedLanguages : public QObject {
     Q_OBJECT
 
     QString userFolder() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+    QSet<QString> english_; // every text the windows show in English
 
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         ProgramFolder::setPath(BinFolder);
+        // A tour under a name no file exists for writes every text in English.
+        QDir(userFolder()).removeRecursively();
+        QVERIFY(WindowTour::run(QStringLiteral("Untranslated"), [](QWidget*, const QString&) {}));
+        english_ = textsOf(userFolder(), QStringLiteral("Untranslated"));
+        QVERIFY(english_.size() > 500);
     }
 
     void everyLanguageIsShipped_data() {
@@ -111,6 +177,10 @@ private slots:
         const bool checkFit = language == QStringLiteral("German") || language == QStringLiteral("Russian");
         const QDir pictures(ScreenshotFolder + QLatin1Char('/') + language);
         QVERIFY(pictures.mkpath(QStringLiteral(".")));
+        // English texts that the language translates must not be on screen.
+        QSet<QString> untranslated = english_ - textsOf(BinFolder, language);
+        static const QRegularExpression word(QStringLiteral("[A-Za-z]{3}"));
+        QStringList english;
         QStringList cut;
         QString firstColumn;
         const bool toured = WindowTour::run(language, [&](QWidget* window, const QString& name) {
@@ -118,11 +188,17 @@ private slots:
             if (checkFit)
                 for (const QString& caption : cutCaptions(window))
                     cut << name + QStringLiteral(": ") + caption;
+            for (const QString& text : textsOnScreen(window))
+                if (untranslated.contains(text) && word.match(text).hasMatch())
+                    english << name + QStringLiteral(": ") + text;
             if (name == QStringLiteral("TMainForm"))
                 if (auto* search = window->findChild<TSearchPage*>(QStringLiteral("EmployeeQueryPage")))
                     firstColumn = search->grid()->model()->headerData(0, Qt::Horizontal).toString();
         });
         QVERIFY(toured);
+        english.removeDuplicates();
+        QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("English on screen:\n") + english.join('\n')));
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("Cut captions:\n") + cut.join('\n')));
         for (const QString& name :
              {LanguageFiles::formsFileName(language), LanguageFiles::constantsFileName(language)}) {
             const QString completed = QDir(userFolder()).filePath(name);
@@ -142,7 +218,6 @@ private slots:
         QVERIFY2(firstColumn != QStringLiteral("Employee No"), qPrintable(firstColumn));
         QVERIFY(GridTexts::text(QStringLiteral("StrscxGridGroupByBoxCaption")) !=
                 QStringLiteral("Drag a column header here to group by that column"));
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("Cut captions:\n") + cut.join('\n')));
         GridTexts::reset();
     }
 
