@@ -5,6 +5,7 @@
 #include "domain/TTrainingDataModule.h"
 #include "engine/Abort.h"
 #include "engine/DatabaseError.h"
+#include "engine/Sql.h"
 #include "engine/StatementQuery.h"
 #include "engine/UserPrompt.h"
 
@@ -38,17 +39,37 @@ enum class Refusal { Skip, Throw };
 void insertDefaultRights(const TTrainingDataModule& dm, const QString& userName, Refusal refusal) {
     for (const QVariantList& row : defaultRightsRows(dm, userName)) {
         try {
+            // Each row on its own: a refused one leaves the others' transaction usable.
+            WriteTransaction step(dm.database(), dm.dialect());
             dm.statementQuery().exec(insertRightSql(dm.dialect()), row);
+            step.commit();
         } catch (const DatabaseError&) {
             if (refusal == Refusal::Throw)
                 throw;
         }
     }
 }
+
+// Whether the user's row is still there, locked shared until the transaction ends: another
+// workstation may have deleted the user since this one read it.
+bool userRowLocked(const TTrainingDataModule& dm, const QString& userName) {
+    const SqlDialect& d = dm.dialect();
+    return Sql::scalar(dm.database(),
+                       d.lockingSelect(d.table(QStringLiteral("User")),
+                                       d.quote(QStringLiteral("UserName")) + QStringLiteral(" = ?"),
+                                       SqlDialect::RowLock::Share),
+                       {userName})
+        .isValid();
+}
 } // namespace
 
 void UserAdministrationRules::addDefaultRights(const TTrainingDataModule& dm, const QString& userName) {
+    // Only for a user that is still there, or its rights would outlive it.
+    WriteTransaction transaction(dm.database(), dm.dialect());
+    if (!userRowLocked(dm, userName))
+        return;
     insertDefaultRights(dm, userName, Refusal::Skip); // a refused row is dropped; the next one is tried
+    transaction.commit();
 }
 
 void UserAdministrationRules::attach(TTrainingDataModule& dm) {

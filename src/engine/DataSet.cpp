@@ -16,12 +16,12 @@ namespace {
 
 constexpr int PageSize = 16;
 
-QString concurrencyText() {
+} // namespace
+
+QString DataSet::concurrencyRefusal() {
     return QStringLiteral("The record was changed by another user after you read it. Your changes are still "
                           "shown; use Refresh to see the stored record, then enter your changes again.");
 }
-
-} // namespace
 
 DataSet::DataSet(QString name, const TableDef& table, const QSqlDatabase& db, const SqlDialect& dialect,
                  QObject* parent)
@@ -705,10 +705,14 @@ void DataSet::post() {
             throw Abort();
         }
     }
-    if (state_ == State::Insert && (!insertSteps_.empty() || recorder_)) {
+    // A detail row goes in together with the check that its master row is still there.
+    const bool checksMaster = state_ == State::Insert && master_ && !master_->isEditing();
+    if (state_ == State::Insert && (!insertSteps_.empty() || recorder_ || checksMaster)) {
         QVariant identity;
         {
             WriteTransaction transaction(db_, dialect_);
+            if (checksMaster)
+                requireMasterRow();
             identity = insertRow();
             recordChange(RowChange::Kind::Insert, identity);
             for (const Rule& step : insertSteps_)
@@ -763,6 +767,7 @@ void DataSet::remove() {
     runRules(RulePoint::BeforeDelete);
     {
         WriteTransaction transaction(db_, dialect_);
+        lockForDelete();
         for (const Rule& step : deleteSteps_)
             step(*this);
         deleteRow();
@@ -845,6 +850,53 @@ void DataSet::deleteRow() {
     runOnStoredRow(RowStatements(table_, dialect_).remove(columns_, rows_[current_].originals));
 }
 
+// Another user may have deleted the master row since this one read it: the new detail row
+// would then be left without it. The master row is locked shared until the transaction ends, so
+// a delete of it waits for this insert, or this insert finds it gone and is refused. Not while
+// the master itself is being edited here: its own post follows (and checks it).
+void DataSet::requireMasterRow() const {
+    QStringList conditions;
+    QVariantList values;
+    for (const auto& link : links_) {
+        const QVariant value = buffer_.values[columnIndex(link.first)];
+        if (ColumnValues::isEmpty(value))
+            return; // filed under no master row: nothing to lose
+        conditions << dialect_.quote(link.second) + QStringLiteral(" = ?");
+        values << value;
+    }
+    QSqlQuery query = Sql::prepare(db_, dialect_.lockingSelect(dialect_.table(master_->table_.name),
+                                                               conditions.join(QStringLiteral(" AND ")),
+                                                               SqlDialect::RowLock::Share));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    Sql::exec(query);
+    if (!query.next())
+        throw DatabaseError(concurrencyRefusal());
+}
+
+// Before a cascade takes a row's details, the row itself is locked for the delete: a detail row
+// another user inserts meanwhile then either comes before (and is taken along) or finds the row
+// gone. Only by its key: a row without one has no cascade.
+void DataSet::lockForDelete() const {
+    if (deleteSteps_.empty() || table_.primaryKey.isEmpty())
+        return;
+    QStringList conditions;
+    QVariantList values;
+    for (const QString& key : table_.primaryKey) {
+        const int index = columnIndex(key);
+        if (index < 0)
+            return; // the key is not read: the delete's own check must do
+        conditions << dialect_.quote(key) + QStringLiteral(" = ?");
+        values << rows_[current_].originals[index];
+    }
+    QSqlQuery query = Sql::prepare(db_, dialect_.lockingSelect(dialect_.table(table_.name),
+                                                               conditions.join(QStringLiteral(" AND ")),
+                                                               SqlDialect::RowLock::Update));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    Sql::exec(query);
+}
+
 // Runs an update or delete that names the row as it was read: no row affected means another
 // workstation changed or removed it meanwhile.
 void DataSet::runOnStoredRow(const BoundStatement& statement) {
@@ -853,7 +905,7 @@ void DataSet::runOnStoredRow(const BoundStatement& statement) {
         query.addBindValue(v);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
-        throw DatabaseError(concurrencyText());
+        throw DatabaseError(concurrencyRefusal());
 }
 
 // Tells the recorder what the write did: every column of a new or deleted row that holds a

@@ -50,6 +50,10 @@ public:
             QObject* parent = nullptr);
     ~DataSet() override;
 
+    // The text of the DatabaseError a post or delete is refused with when another user changed
+    // or removed the row (or its master row) after it was read.
+    static QString concurrencyRefusal();
+
     // --- set-up, before open() ---
     void setColumns(const QStringList& columns); // the columns read; default: all but blobs
     // The order of a detail's rows (after the link columns) or of a table without a single
@@ -222,6 +226,8 @@ private:
     void moveTo(int index, Edge edge);
     void showAllRows(std::vector<Row> rows); // a detail's or a small table's rows, first current
 
+    void requireMasterRow() const;
+    void lockForDelete() const;
     QVariant insertRow(); // the identity the database assigned, if any
     void updateRow();
     void deleteRow();

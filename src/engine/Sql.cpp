@@ -1,6 +1,8 @@
 #include "engine/Sql.h"
 
 #include <QHash>
+#include <QSqlDriver>
+#include <QThread>
 
 QString DatabaseError::describe(const QSqlError& error) {
     QString text = error.databaseText().trimmed();
@@ -12,6 +14,35 @@ QString DatabaseError::describe(const QSqlError& error) {
     return text;
 }
 
+namespace {
+
+// SQLite's "database is locked" (SQLITE_BUSY) and "table is locked" (SQLITE_LOCKED), extended
+// codes included: another connection holds the lock longer than the busy timeout waited.
+bool isSqliteLock(const QSqlDriver* driver, const QSqlError& error) {
+    if (!driver || driver->dbmsType() != QSqlDriver::SQLite)
+        return false;
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    return numeric && (code == 5 || code == 6);
+}
+
+// Runs one attempt again while SQLite says the database is locked, a few times with growing
+// pauses (on top of the busy timeout each attempt waits by itself); then the error stands.
+// Writers begin with BEGIN IMMEDIATE, so a locked statement never leaves a half-done
+// transaction behind: the BEGIN or the COMMIT itself is what is tried again.
+template <typename Attempt> bool withLockRetries(const QSqlDriver* driver, Attempt attempt) {
+    for (int retry = 0;; ++retry) {
+        const std::optional<QSqlError> error = attempt();
+        if (!error)
+            return true;
+        if (retry == Sql::LockRetries || !isSqliteLock(driver, *error))
+            return false;
+        QThread::msleep(Sql::FirstLockPauseMs << retry);
+    }
+}
+
+} // namespace
+
 namespace Sql {
 
 QSqlQuery prepare(const QSqlDatabase& db, const QString& statement) {
@@ -22,7 +53,12 @@ QSqlQuery prepare(const QSqlDatabase& db, const QString& statement) {
 }
 
 void exec(QSqlQuery& query) {
-    if (!query.exec())
+    const bool done = withLockRetries(query.driver(), [&query]() -> std::optional<QSqlError> {
+        if (query.exec())
+            return std::nullopt;
+        return query.lastError();
+    });
+    if (!done)
         throw DatabaseError(query.lastError());
 }
 
@@ -36,7 +72,12 @@ QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer
 
 void execDirect(const QSqlDatabase& db, const QString& statement) {
     QSqlQuery query(db);
-    if (!query.exec(statement))
+    const bool done = withLockRetries(db.driver(), [&query, &statement]() -> std::optional<QSqlError> {
+        if (query.exec(statement))
+            return std::nullopt;
+        return query.lastError();
+    });
+    if (!done)
         throw DatabaseError(query.lastError());
 }
 
@@ -49,10 +90,10 @@ QVariant scalar(const QSqlDatabase& db, const QString& statement, std::initializ
 
 namespace {
 
-// How many write transactions are open on each connection, by its name; the UI thread's
-// connections only, so no lock is needed.
+// How many write transactions are open on each connection, by its name. A connection is used
+// only in the thread that opened it, so each thread keeps its own count.
 QHash<QString, int>& openTransactions() {
-    static QHash<QString, int> open;
+    thread_local QHash<QString, int> open;
     return open;
 }
 

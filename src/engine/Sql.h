@@ -7,12 +7,21 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 
 // Small helpers that turn QtSql's return codes into DatabaseError, so a failed prepare()
 // or exec() can never pass unnoticed.
 namespace Sql {
 
+// How often a statement that SQLite refused with "database is locked" is run again, and the
+// first pause before that (doubled each time). Each attempt also waits the busy timeout.
+constexpr int LockRetries = 5;
+constexpr unsigned long FirstLockPauseMs = 20;
+// How long an SQLite connection waits for another one's lock before a statement fails.
+constexpr int SqliteBusyTimeoutMs = 5000;
+
 QSqlQuery prepare(const QSqlDatabase& db, const QString& statement);
+// exec() and execDirect() run a statement again, a few times, while SQLite says it is locked.
 void exec(QSqlQuery& query);
 // Prepares, binds the values in order and runs a statement.
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values = {});

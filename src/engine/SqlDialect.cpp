@@ -213,6 +213,23 @@ QString SqlDialect::selectFirst(const QString& columns, const QString& rest, int
     return QStringLiteral("SELECT %1 FROM %2 LIMIT %3").arg(columns, rest).arg(n);
 }
 
+QString SqlDialect::lockingSelect(const QString& table, const QString& condition, RowLock lock) const {
+    switch (backend_) {
+    case Backend::Sqlite:
+        break;
+    case Backend::PostgreSql:
+        return QStringLiteral("SELECT 1 FROM %1 WHERE %2 %3")
+            .arg(table, condition,
+                 lock == RowLock::Share ? QStringLiteral("FOR SHARE") : QStringLiteral("FOR UPDATE"));
+    case Backend::SqlServer:
+        return QStringLiteral("SELECT 1 FROM %1 WITH (%2) WHERE %3")
+            .arg(table,
+                 lock == RowLock::Share ? QStringLiteral("HOLDLOCK") : QStringLiteral("UPDLOCK, HOLDLOCK"),
+                 condition);
+    }
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition);
+}
+
 QString SqlDialect::nullSafeEquals(const QString& quotedColumn, int& bindCount, const QString& value) const {
     switch (backend_) {
     case Backend::Sqlite:

@@ -35,6 +35,11 @@ public:
 
     // "SELECT <columns> FROM <rest>" limited to the first n rows.
     QString selectFirst(const QString& columns, const QString& rest, int n) const;
+    // "SELECT 1 FROM <table> WHERE <condition>" that also locks the rows it finds until the
+    // transaction ends: shared (others may read and lock them shared, not change or delete
+    // them) or for a change. SQLite needs no lock: its writers take turns (BEGIN IMMEDIATE).
+    enum class RowLock { Share, Update };
+    QString lockingSelect(const QString& table, const QString& condition, RowLock lock) const;
     // A condition that is true when the column equals the bound value, NULL matching NULL.
     // Returns the condition and how many times the value must be bound.
     QString nullSafeEquals(const QString& quotedColumn, int& bindCount,

@@ -122,7 +122,8 @@ void TrainingDatabase::openSqlite(QSqlDatabase& db, bool createFile) {
     // The file is attached as schema dbo to an in-memory main database, so the program's
     // "dbo.Table" names resolve as they do on the servers.
     db.setDatabaseName(QStringLiteral(":memory:"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // A writer that meets another one's lock waits for it (and Sql:: tries again after that).
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Sql::SqliteBusyTimeoutMs));
     const LocalSettingsRecord none;
     if (!db.open())
         fail(db, DatabaseError::describe(db.lastError()), none);

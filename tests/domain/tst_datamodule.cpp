@@ -7,6 +7,7 @@
 #include "domain/PasswordHasher.h"
 #include "domain/ScreenKeys.h"
 #include "domain/TTrainingDataModule.h"
+#include "domain/UserAdministrationRules.h"
 #include "domain/UserPasswords.h"
 #include "engine/Abort.h"
 #include "engine/Sql.h"
@@ -484,6 +485,51 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, mine->EventTraineeTable->remove());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")),
                  3);
+    }
+
+    // What another user deleted takes no new rows: a detail row typed under it is refused and
+    // kept on screen, and a user deleted meanwhile gets no default rights.
+    void nothingIsAddedToARowDeletedElsewhere() {
+        auto mine = module(user);
+        auto otherConn = testDb->connect(QStringLiteral("OtherWorkstation"));
+        ScriptedPrompt otherPrompt;
+        TTrainingDataModule theirs(otherConn->database(), otherConn->dialect(), user, messages, otherPrompt);
+        QVERIFY(mine->EventTable->locate(QStringLiteral("E1")));
+        QVERIFY(theirs.EventTable->locate(QStringLiteral("E1")));
+        theirs.EventTable->remove();
+
+        DataSet& trainees = *mine->EventTraineeTable;
+        trainees.insert();
+        trainees.setValue(QStringLiteral("Trainee"), QStringLiteral("T7"));
+        try {
+            trainees.post();
+            QFAIL("stored a trainee of a deleted event");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.text(), DataSet::concurrencyRefusal());
+        }
+        QCOMPARE(trainees.state(), DataSet::State::Insert);
+        QCOMPARE(trainees.text(QStringLiteral("Trainee")), QStringLiteral("T7"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E1'")),
+                 0);
+        trainees.cancel();
+
+        // A trainee of an event that is still there goes in as always.
+        QVERIFY(mine->EventTable->locate(QStringLiteral("E'2")));
+        trainees.insert();
+        trainees.setValue(QStringLiteral("Trainee"), QStringLiteral("T7"));
+        trainees.post();
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM dbo.TrainingEventTrainee WHERE EventNo = 'E''2'")), 2);
+
+        const QString users = conn->dialect().table(QStringLiteral("User"));
+        exec(QStringLiteral("INSERT INTO %1 (UserName) VALUES ('Gone'), ('Here')").arg(users));
+        exec(QStringLiteral("DELETE FROM %1 WHERE UserName = 'Gone'").arg(users));
+        for (const char* name : {"Gone", "Here"})
+            UserAdministrationRules::addDefaultRights(*mine, QString::fromLatin1(name));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingAuthority WHERE UserName = 'Gone'")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbo.TrainingAuthority WHERE UserName = 'Here'")),
+                 5);
     }
 
     void duplicateDetailRowsChangeOneAtATime() {
