@@ -166,7 +166,7 @@ private slots:
     void installedTemplatesLintClean() {
         const QDir reports(QDir(programFolder()).filePath(QStringLiteral("Reports")));
         const QStringList templates = reports.entryList({QStringLiteral("*.fr3")}, QDir::Files);
-        QCOMPARE(templates.size(), 5);
+        QCOMPARE(templates.size(), 5 * 7); // the five layouts in English and in the six languages shipped
         for (const QString& name : templates) {
             const Run lint = run(installed(QStringLiteral("usr/bin/skillory-report")),
                                  {QStringLiteral("--lint"), reports.filePath(name)}, freshUser());
