@@ -86,6 +86,20 @@ class TestDataModule : public QObject {
              {position});
     }
 
+    // A second workstation on the same database, signed in as the same user.
+    struct Workstation {
+        std::unique_ptr<TrainingDatabase> connection;
+        ScriptedPrompt prompt;
+        std::unique_ptr<TTrainingDataModule> module;
+    };
+    std::unique_ptr<Workstation> otherWorkstation() {
+        auto other = std::make_unique<Workstation>();
+        other->connection = testDb->connect(QStringLiteral("OtherWorkstation"));
+        other->module = std::make_unique<TTrainingDataModule>(
+            other->connection->database(), other->connection->dialect(), user, messages, other->prompt);
+        return other;
+    }
+
 private slots:
     void init() {
         SKILLORY_REQUIRE_BACKEND();
@@ -450,9 +464,8 @@ private slots:
 
     void anotherUsersChangeIsNeverOverwritten() {
         auto mine = module(user);
-        auto otherConn = testDb->connect(QStringLiteral("OtherWorkstation"));
-        ScriptedPrompt otherPrompt;
-        TTrainingDataModule theirs(otherConn->database(), otherConn->dialect(), user, messages, otherPrompt);
+        const auto other = otherWorkstation();
+        TTrainingDataModule& theirs = *other->module;
 
         QVERIFY(mine->EventTable->locate(QStringLiteral("E1")));
         QVERIFY(theirs.EventTable->locate(QStringLiteral("E1")));
@@ -491,9 +504,8 @@ private slots:
     // kept on screen, and a user deleted meanwhile gets no default rights.
     void nothingIsAddedToARowDeletedElsewhere() {
         auto mine = module(user);
-        auto otherConn = testDb->connect(QStringLiteral("OtherWorkstation"));
-        ScriptedPrompt otherPrompt;
-        TTrainingDataModule theirs(otherConn->database(), otherConn->dialect(), user, messages, otherPrompt);
+        const auto other = otherWorkstation();
+        TTrainingDataModule& theirs = *other->module;
         QVERIFY(mine->EventTable->locate(QStringLiteral("E1")));
         QVERIFY(theirs.EventTable->locate(QStringLiteral("E1")));
         theirs.EventTable->remove();
