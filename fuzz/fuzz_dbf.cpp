@@ -28,18 +28,19 @@ void roundTrip(FuzzInput& input) {
     ExportOptions options;
     options.encoding = TextEncoding::Windows1252;
     SourceTables::Fidelity fidelity;
-    // dBase pads texts with blanks (some programs with NULs), so trailing ones are not compared.
-    const auto unpadded = [](QString text) {
+    // dBase pads texts with blanks (some programs with NULs), so trailing ones are not compared;
+    // the byte that ends a memo stands as a blank in one, so it is compared as a blank.
+    const auto compared = [](QString text) {
+        text.replace(QChar(0x1A), QLatin1Char(' '));
         while (text.endsWith(QLatin1Char(' ')) || text.endsWith(QChar(0)))
             text.chop(1);
         return text;
     };
-    // Windows-1252 writes what it lacks as '?'; the byte that ends a memo stands as a blank in one.
-    fidelity.cell = [unpadded](const QString& text) {
-        return unpadded(
-            CodePage::fromWindows1252(CodePage::windows1252(text)).replace(QChar(0x1A), QLatin1Char(' ')));
+    // Windows-1252 writes what it lacks as '?'.
+    fidelity.cell = [compared](const QString& text) {
+        return compared(CodePage::fromWindows1252(CodePage::windows1252(text)));
     };
-    fidelity.compared = unpadded;
+    fidelity.compared = compared;
     // Field names are the titles cut to ten characters and made unique.
     fidelity.titles = SourceTables::Fidelity::Titles::Unchecked;
     SourceTables::roundTrip(

@@ -79,14 +79,14 @@ QString asOneLine(QString text) {
         .trimmed();
 }
 
-// What XML keeps of a text: no control characters but tab and line breaks.
-QString asXmlText(const QString& text) {
+// What a template file keeps of a memo's text: line breaks as LF (XML reads CR LF and CR so),
+// no control characters but tab and LF.
+QString asTemplateText(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QString kept;
     for (const QChar c : text)
-        kept +=
-            c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')
-                ? QChar(QChar::ReplacementCharacter)
-                : c;
+        if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
+            kept += c;
     return kept;
 }
 
@@ -201,7 +201,7 @@ private slots:
     }
 
     // A memo prints literal text as written, a field's value as the row holds it, and the
-    // template file keeps the memo's text (less what XML cannot hold).
+    // template file keeps the memo's text (less the control characters XML cannot hold).
     void reportMemosPrintTheText_data() { addHostileTexts(); }
     void reportMemosPrintTheText() {
         QFETCH(QString, text);
@@ -231,7 +231,7 @@ private slots:
                 !read.layout.pages[0].bands[0].objects.empty());
         const auto* memo = std::get_if<TemplateMemo>(&read.layout.pages[0].bands[0].objects[0]);
         QVERIFY(memo);
-        QCOMPARE(memo->text, asXmlText(text));
+        QCOMPARE(memo->text, asTemplateText(text));
     }
 };
 
