@@ -105,14 +105,16 @@ private slots:
     }
 
     // The program folder is where the executable really lies (bin/ only links to it); what the
-    // program reads beside itself (report layouts, the shipped languages' files) is found there, and every link stays inside the installed tree.
+    // program reads beside itself (report layouts, the shipped languages' files) is found there, and every
+    // link stays inside the installed tree.
     void programFolderHoldsWhatTheProgramReads_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Reports/Employee.English.fr3", "Reports/TrainingCourse.English.fr3",
-                                 "Reports/TrainingEvent.English.fr3", "Reports/TrainingQuiz.English.fr3",
-                                 "Reports/TrainingRequest.English.fr3", "Reports/Employee.German.fr3",
-                                 "Reports/TrainingQuiz.Russian.fr3", "Training.Forms.Turkish",
-                                 "Training.Constants.Spanish", "Training.Forms.French", "Training.Constants.Italian"})
+        for (const char* name :
+             {"Reports/Employee.English.fr3", "Reports/TrainingCourse.English.fr3",
+              "Reports/TrainingEvent.English.fr3", "Reports/TrainingQuiz.English.fr3",
+              "Reports/TrainingRequest.English.fr3", "Reports/Employee.German.fr3",
+              "Reports/TrainingQuiz.Russian.fr3", "Training.Forms.Turkish", "Training.Constants.Spanish",
+              "Training.Forms.French", "Training.Constants.Italian"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void programFolderHoldsWhatTheProgramReads() {
