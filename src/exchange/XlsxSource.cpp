@@ -3,6 +3,7 @@
 #include "exchange/CellText.h"
 #include "exchange/GridRecords.h"
 #include "exchange/XlsxCellStyles.h"
+#include "exchange/XlsxText.h"
 #include "exchange/XlsxWorkbook.h"
 
 #include <QCoreApplication>
@@ -46,42 +47,6 @@ bool parseReference(QStringView reference, int* column, int* row) {
     return true;
 }
 
-// Text as the workbook spells it: a character XML cannot hold (a control character) is written
-// "_xHHHH_", its UTF-16 code in hex, and an underscore that would start such a spelling as
-// "_x005F_". Excel and the libraries that write workbooks do it; the text read shows the characters.
-bool isHexDigit(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
-// Whether an escaped character "_xHHHH_" starts at `at`.
-bool escapeAt(const QString& text, qsizetype at) {
-    if (at + 7 > text.size() || text.at(at) != QLatin1Char('_') || text.at(at + 1) != QLatin1Char('x') ||
-        text.at(at + 6) != QLatin1Char('_'))
-        return false;
-    for (qsizetype i = at + 2; i < at + 6; ++i)
-        if (!isHexDigit(text.at(i)))
-            return false;
-    return true;
-}
-
-QString unescapedText(const QString& text) {
-    if (!text.contains(QLatin1String("_x")))
-        return text;
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (escapeAt(text, i)) {
-            plain += QChar(char16_t(text.mid(i + 2, 4).toUShort(nullptr, 16)));
-            i += 6;
-        } else {
-            plain += text.at(i);
-        }
-    }
-    return plain;
-}
-
 // The shared strings, each as its runs' text joined.
 std::optional<QStringList> readSharedStrings(ZipReader& zip, const QString& part, QString* error) {
     QStringList strings;
@@ -95,7 +60,7 @@ std::optional<QStringList> readSharedStrings(ZipReader& zip, const QString& part
         QString text;
         if (!readInnerText(xml, &text, phoneticRun))
             break;
-        strings << unescapedText(text);
+        strings << XlsxText::unescaped(text);
     }
     if (xml.hasError()) {
         *error = xmlPartError(xml, zip.fault(), part);
@@ -202,7 +167,7 @@ private:
         if (type == QLatin1String("b"))
             return CellText::truth(value.trimmed() == QLatin1String("1"));
         if (type == QLatin1String("inlineStr") || type == QLatin1String("str"))
-            return unescapedText(value);
+            return XlsxText::unescaped(value);
         if (type == QLatin1String("e") || type == QLatin1String("d"))
             return value;
         bool ok = false;

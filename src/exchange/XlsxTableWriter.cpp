@@ -5,6 +5,7 @@
 #include "exchange/RowProgress.h"
 #include "exchange/SheetName.h"
 #include "exchange/TextCut.h"
+#include "exchange/XlsxText.h"
 #include "reports/ExcelDates.h"
 #include "reports/ExcelWorkbook.h"
 
@@ -25,9 +26,11 @@ QString failureText(lxw_error failure) {
 }
 
 // A text as libxlsxwriter takes it, a C string: a NUL in the text (which no workbook can hold)
-// would end it there and lose the rest, so NULs are left out.
+// would end it there and lose the rest, so NULs are left out. An underscore that would start an
+// "_xHHHH_" spelling is escaped, or Excel would read the character it spells.
 QByteArray cellBytes(const QString& text) {
-    QByteArray bytes = cutText(text, XlsxTableWriter::excelTextLength).toUtf8();
+    QByteArray bytes =
+        cutText(XlsxText::withEscapedUnderscores(text), XlsxTableWriter::excelTextLength).toUtf8();
     bytes.replace('\0', QByteArray());
     return bytes;
 }
