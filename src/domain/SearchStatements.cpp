@@ -279,6 +279,25 @@ QString operatorOf(Comparison comparison) {
     return {};
 }
 
+// The condition's line; a LIKE names its escape character, the same on every backend.
+QString conditionLine(const Condition& c) {
+    const QString line = QStringLiteral("AND %1 %2 ?").arg(c.column, operatorOf(c.comparison));
+    return c.comparison == Comparison::Contains ? line + QStringLiteral(" ESCAPE '\\'") : line;
+}
+
+// A box that searches inside a text finds what was typed, letter for letter: the wildcards typed
+// (% and _) and the escape character are escaped so that each matches only itself, and so is "["
+// (SQL Server reads "[a-z]" as a set of letters).
+QString containsPattern(const QString& typed) {
+    QString pattern = QStringLiteral("%");
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
 } // namespace
 
 std::vector<ResultStore::Column> resultColumns(Page page) {
@@ -308,7 +327,7 @@ BoundStatement build(Page page, const QStringList& boxTexts) {
         const QString& typed = boxTexts[qsizetype(i)];
         if (typed.isEmpty())
             continue;
-        statement << QStringLiteral("AND %1 %2 ?").arg(c.column, operatorOf(c.comparison));
+        statement << conditionLine(c);
         if (c.date) {
             // Read here, not by the database: the embedded database has no date type and would
             // compare the text with stored values letter by letter.
@@ -319,7 +338,13 @@ BoundStatement build(Page page, const QStringList& boxTexts) {
                                                                     RegionalDates::shortDateFormat())));
             values << day;
         } else if (c.comparison == Comparison::Contains) {
-            values << QStringLiteral("%") + typed + QStringLiteral("%");
+            // The embedded database refuses a LIKE pattern of more than 50,000 bytes ("pattern too
+            // complex"); the box says so on every backend rather than fail on one.
+            const QString pattern = containsPattern(typed);
+            if (pattern.toUtf8().size() > 50000)
+                throw ValueError(
+                    QStringLiteral("\"%1\" holds too long a text to search for. Shorten it.").arg(c.box));
+            values << pattern;
         } else {
             values << typed;
         }

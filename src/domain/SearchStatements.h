@@ -53,7 +53,8 @@ std::vector<Page> pages();
 
 // The statement for the boxes' texts, one per condition in the definition's order. An empty
 // text adds nothing; any other text, blanks included, adds its condition. Throws ValueError
-// naming the box when a date box holds no date.
+// naming the box when a date box holds no date, or a box searching inside texts holds a text too
+// long to search for (its pattern beyond 50,000 bytes).
 BoundStatement build(Page page, const QStringList& boxTexts);
 
 } // namespace SearchStatements

@@ -3,6 +3,7 @@
 #include "exchange/CellText.h"
 #include "exchange/GridRecords.h"
 #include "exchange/XlsxCellStyles.h"
+#include "exchange/XlsxText.h"
 #include "exchange/XlsxWorkbook.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ std::optional<QStringList> readSharedStrings(ZipReader& zip, const QString& part
         QString text;
         if (!readInnerText(xml, &text, phoneticRun))
             break;
-        strings << text;
+        strings << XlsxText::unescaped(text);
     }
     if (xml.hasError()) {
         *error = xmlPartError(xml, zip.fault(), part);
@@ -165,8 +166,9 @@ private:
         }
         if (type == QLatin1String("b"))
             return CellText::truth(value.trimmed() == QLatin1String("1"));
-        if (type == QLatin1String("inlineStr") || type == QLatin1String("str") ||
-            type == QLatin1String("e") || type == QLatin1String("d"))
+        if (type == QLatin1String("inlineStr") || type == QLatin1String("str"))
+            return XlsxText::unescaped(value);
+        if (type == QLatin1String("e") || type == QLatin1String("d"))
             return value;
         bool ok = false;
         const double number = value.toDouble(&ok);

@@ -5,6 +5,7 @@
 #include "exchange/RowProgress.h"
 #include "exchange/SheetName.h"
 #include "exchange/TextCut.h"
+#include "exchange/XlsxText.h"
 #include "reports/ExcelDates.h"
 #include "reports/ExcelWorkbook.h"
 
@@ -22,6 +23,16 @@ QString tr(const char* text) {
 
 QString failureText(lxw_error failure) {
     return tr("The workbook cannot be written: %1").arg(QString::fromUtf8(lxw_strerror(failure)));
+}
+
+// A text as libxlsxwriter takes it, a C string: a NUL in the text (which no workbook can hold)
+// would end it there and lose the rest, so NULs are left out. An underscore that would start an
+// "_xHHHH_" spelling is escaped, or Excel would read the character it spells.
+QByteArray cellBytes(const QString& text) {
+    QByteArray bytes =
+        cutText(XlsxText::withEscapedUnderscores(text), XlsxTableWriter::excelTextLength).toUtf8();
+    bytes.replace('\0', QByteArray());
+    return bytes;
 }
 
 // Column widths in Excel's unit, about one digit of the standard font.
@@ -81,8 +92,7 @@ private:
             if (const lxw_error failure =
                     worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr))
                 return failure;
-            const QByteArray title =
-                cutText(m_table.column(column).title, XlsxTableWriter::excelTextLength).toUtf8();
+            const QByteArray title = cellBytes(m_table.column(column).title);
             if (const lxw_error failure =
                     worksheet_write_string(m_sheet, 0, lxw_col_t(column), title.constData(), m_formats.title))
                 return failure;
@@ -93,9 +103,8 @@ private:
     }
 
     lxw_error writeText(lxw_col_t column, const QString& text) {
-        const QString cell = cutText(text, XlsxTableWriter::excelTextLength);
-        return worksheet_write_string(m_sheet, m_row, column, cell.toUtf8().constData(),
-                                      cell.contains(QLatin1Char('\n')) ? m_formats.lines : nullptr);
+        return worksheet_write_string(m_sheet, m_row, column, cellBytes(text).constData(),
+                                      text.contains(QLatin1Char('\n')) ? m_formats.lines : nullptr);
     }
 
     lxw_error writeNumber(lxw_col_t column, double number, lxw_format* format = nullptr) {

@@ -34,9 +34,13 @@ bool IniFile::load(const QString& path) {
 void IniFile::parse(const QString& text) {
     sections_.clear();
     sections_.push_back(Section{});
+    // Byte order marks at the start are no text of the file; all of them go, or one left over
+    // would be taken for a mark the next time the file is read and the first line would change.
     QString content = text;
-    if (content.startsWith(QChar(0xFEFF)))
-        content.remove(0, 1);
+    qsizetype marks = 0;
+    while (marks < content.size() && content.at(marks) == QChar(0xFEFF))
+        ++marks;
+    content.remove(0, marks);
     const QStringList lines = content.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString raw = lines[i];
@@ -112,7 +116,13 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     return line ? line->value : defaultValue;
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+void IniFile::setValue(const QString& section, const QString& key, const QString& given) {
+    // A line break would end the value's line and let the rest of it start lines of its own
+    // (another key, another section); the file has no way to write one, so it becomes a blank.
+    QString value = given;
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (sections_.empty())
         sections_.push_back(Section{});
     Section* s = findSection(section);

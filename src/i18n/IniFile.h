@@ -21,6 +21,7 @@ public:
 
     bool hasKey(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // A line break in the value is written as a blank: a value is one line of the file.
     void setValue(const QString& section, const QString& key, const QString& value);
 
     QStringList sections() const;

@@ -102,7 +102,7 @@ private slots:
                                                  "AND Trainingrequests.ScheduledStartDate <= ?",
                                                  "AND Trainingrequests.RequestDate >= ?",
                                                  "AND Trainingrequests.RequestDate <= ?",
-                                                 "AND Trainingrequests.CourseNotes LIKE ?"}
+                                                 "AND Trainingrequests.CourseNotes LIKE ? ESCAPE '\\'"}
                                   << "ORDER BY Trainingrequests.ScheduledStartDate DESC";
         QTest::newRow("events") << int(Page::Events) << 19
                                 << "SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,"
@@ -115,20 +115,24 @@ private slots:
                                                "AND Trainingevent.ActualEndDate <= ?",
                                                "AND Trainingevent.EventTypeCode = ?",
                                                "AND Eventtrainee.DepartmentCode = ?",
-                                               "AND Trainingevent.EventTitle LIKE ?",
-                                               "AND Trainingevent.Category LIKE ?",
+                                               "AND Trainingevent.EventTitle LIKE ? ESCAPE '\\'",
+                                               "AND Trainingevent.Category LIKE ? ESCAPE '\\'",
                                                "AND Trainingevent.Status = ?",
-                                               "AND Trainingevent.RefAudit LIKE ?",
-                                               "AND Trainingevent.RefStandard LIKE ?"}
+                                               "AND Trainingevent.RefAudit LIKE ? ESCAPE '\\'",
+                                               "AND Trainingevent.RefStandard LIKE ? ESCAPE '\\'"}
                                 << "ORDER BY Trainingevent.EventNo DESC";
-        QTest::newRow("scores")
-            << int(Page::Scores) << 17 << "SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,"
-            << QStringList{"AND Eventtrainee.Trainee = ?",         "AND Trainingevent.InstructorCode = ?",
-                           "AND Trainingevent.CourseCode = ?",     "AND Trainingevent.ActualStartDate >= ?",
-                           "AND Trainingevent.ActualEndDate <= ?", "AND Trainingevent.EventTypeCode = ?",
-                           "AND Eventtrainee.DepartmentCode = ?",  "AND Trainingevent.EventTitle LIKE ?",
-                           "AND Trainingevent.Category LIKE ?"}
-            << "ORDER BY Trainingevent.EventNo DESC";
+        QTest::newRow("scores") << int(Page::Scores) << 17
+                                << "SELECT DISTINCT Trainingevent.EventNo, Trainingevent.EventTitle,"
+                                << QStringList{"AND Eventtrainee.Trainee = ?",
+                                               "AND Trainingevent.InstructorCode = ?",
+                                               "AND Trainingevent.CourseCode = ?",
+                                               "AND Trainingevent.ActualStartDate >= ?",
+                                               "AND Trainingevent.ActualEndDate <= ?",
+                                               "AND Trainingevent.EventTypeCode = ?",
+                                               "AND Eventtrainee.DepartmentCode = ?",
+                                               "AND Trainingevent.EventTitle LIKE ? ESCAPE '\\'",
+                                               "AND Trainingevent.Category LIKE ? ESCAPE '\\'"}
+                                << "ORDER BY Trainingevent.EventNo DESC";
         QTest::newRow("courses")
             << int(Page::Courses) << 10
             << "SELECT DISTINCT Course.CourseCode, Course.CourseName, Course.CourseTypeCode,"
@@ -137,7 +141,7 @@ private slots:
             << "ORDER BY Course.CourseCode";
         QTest::newRow("employees")
             << int(Page::Employees) << 13 << "SELECT Employee.EmployeeNo, Employee.FullName,"
-            << QStringList{"AND Employee.EmployeeNo = ?",     "AND Employee.FullName LIKE ?",
+            << QStringList{"AND Employee.EmployeeNo = ?",     "AND Employee.FullName LIKE ? ESCAPE '\\'",
                            "AND Positions.PositionCode = ?",  "AND Employee.DepartmentCode = ?",
                            "AND Employee.GroupCode = ?",      "AND Employee.HireStartDate >= ?",
                            "AND Employee.HireStartDate <= ?", "AND Employee.HireEndDate >= ?",
@@ -171,12 +175,13 @@ private slots:
     }
 
     void boxesBindWhatWasTyped() {
-        // Blanks are a condition; an apostrophe and wildcards go in as typed, never into the text.
+        // Blanks are a condition; an apostrophe goes in as typed, never into the text; wildcards
+        // typed are escaped, so they find only themselves.
         QStringList boxes = filled(Page::Employees, QString());
         boxes[0] = QStringLiteral("  ");
         boxes[1] = QStringLiteral("O'Brien_%");
         const BoundStatement s = SearchStatements::build(Page::Employees, boxes);
-        QCOMPARE(s.values, (QVariantList{QStringLiteral("  "), QStringLiteral("%O'Brien_%%")}));
+        QCOMPARE(s.values, (QVariantList{QStringLiteral("  "), QStringLiteral("%O'Brien\\_\\%%")}));
         QVERIFY(!s.text.contains(QStringLiteral("O'Brien")));
     }
 
