@@ -58,6 +58,7 @@ ResultGrid::ResultGrid(QWidget* parent) : QWidget(parent) {
     FormTranslator::textsTheirOwnWay(this); // the grid texts, handed over with the language
     model_ = new ResultModel({}, {}, this);
     build();
+    applyFixedTexts();
 }
 
 ResultGrid::~ResultGrid() {
@@ -71,7 +72,6 @@ void ResultGrid::build() {
     layout->setSpacing(0);
 
     groupBox_ = new GroupByBox(this);
-    groupBox_->setHint(gridText("StrscxGridGroupByBoxCaption"));
     connect(groupBox_, &GroupByBox::groupRequested, this,
             [this](int column, int level) { groupBy(column, level); });
     connect(groupBox_, &GroupByBox::ungroupRequested, this, &ResultGrid::ungroup);
@@ -107,7 +107,6 @@ void ResultGrid::build() {
     clearFilter_ = new QToolButton(filterLine_);
     clearFilter_->setObjectName(QStringLiteral("ClearFilterButton"));
     clearFilter_->setText(QStringLiteral("\u00d7"));
-    clearFilter_->setToolTip(gridText("StrcxSFilterClearAll"));
     clearFilter_->setAutoRaise(true);
     filterText_ = new QLabel(filterLine_);
     filterText_->setObjectName(QStringLiteral("FilterText"));
@@ -153,7 +152,6 @@ void ResultGrid::buildStatusStrip() {
     busy_->hide();
     stop_ = new QPushButton(QStringLiteral("Stop"), statusStrip_);
     stop_->setObjectName(QStringLiteral("StopButton"));
-    stop_->setToolTip(tr("Stops reading; the rows read so far stay"));
     stop_->hide();
     connect(stop_, &QPushButton::clicked, this, &ResultGrid::stopRequested);
     strip->addWidget(status_);
@@ -834,6 +832,13 @@ void ResultGrid::translateCaptions() {
                                                                    englishCaptions_[i].toUtf8().constData()));
 }
 
+// The grid's own fixed texts, from the grid texts and the translations in use.
+void ResultGrid::applyFixedTexts() {
+    groupBox_->setHint(gridText("StrscxGridGroupByBoxCaption"));
+    clearFilter_->setToolTip(gridText("StrcxSFilterClearAll"));
+    stop_->setToolTip(tr("Stops reading; the rows read so far stay"));
+}
+
 // The grid texts and the translations are handed over when the main window loads its language,
 // after the grids were made.
 void ResultGrid::changeEvent(QEvent* event) {
@@ -841,9 +846,7 @@ void ResultGrid::changeEvent(QEvent* event) {
     if (event->type() != QEvent::LanguageChange)
         return;
     translateCaptions();
-    groupBox_->setHint(gridText("StrscxGridGroupByBoxCaption"));
-    clearFilter_->setToolTip(gridText("StrcxSFilterClearAll"));
-    stop_->setToolTip(tr("Stops reading; the rows read so far stay"));
+    applyFixedTexts();
     updateStatus();
 }
 

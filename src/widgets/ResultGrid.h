@@ -122,6 +122,7 @@ private:
     struct Job;
     void build();
     void translateCaptions();
+    void applyFixedTexts();
     void buildStatusStrip();
     void connectHeader();
     void showHeaderMenu(const QPoint& at);

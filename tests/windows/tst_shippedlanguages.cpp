@@ -35,6 +35,10 @@ namespace {
 const QString BinFolder = QStringLiteral(SKILLORY_BIN_DIR);
 const QString ScreenshotFolder = QStringLiteral(SKILLORY_SCREENSHOT_DIR);
 
+bool onScreen(const QWidget* widget) {
+    return widget->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
 // The text a caption shows: without its accelerator marks, its widest line.
 int shownWidth(const QWidget* widget, QString text) {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
@@ -47,7 +51,6 @@ int shownWidth(const QWidget* widget, QString text) {
 // The captions of a window's elements that are on screen and narrower than their text.
 QStringList cutCaptions(QWidget* window) {
     QStringList cut;
-    const auto onScreen = [](const QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty(); };
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!onScreen(label) || label->wordWrap() || label->text().isEmpty() ||
             Qt::mightBeRichText(label->text()))
@@ -87,7 +90,6 @@ QSet<QString> textsOf(const QString& folder, const QString& language) {
 // The texts on screen in a window: captions of labels, buttons, group boxes, tabs.
 QStringList textsOnScreen(QWidget* window) {
     QStringList shown;
-    const auto onScreen = [](const QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty(); };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!onScreen(w))
             continue;
