@@ -71,7 +71,9 @@ FilterTest::Bound FilterTest::boundOf(const QVariant& value) const {
         bound.key = OrderKey::ofReal(value.toDouble());
         break;
     case ResultStore::Kind::DateTime:
-        bound.key = OrderKey::ofWhole(value.toDate().toJulianDay() - UnixEpochJulianDay);
+        // A condition with one value has no second bound: its null date has no day number.
+        if (const QDate day = value.toDate(); day.isValid())
+            bound.key = OrderKey::ofWhole(day.toJulianDay() - UnixEpochJulianDay);
         break;
     case ResultStore::Kind::Text:
         break;

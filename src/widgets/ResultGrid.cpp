@@ -64,6 +64,10 @@ ResultGrid::ResultGrid(QWidget* parent) : QWidget(parent) {
 ResultGrid::~ResultGrid() {
     if (job_)
         job_->cancel = true;
+    // QWidget's destructor still hides the header, which resizes its sections: by then this is no
+    // longer a ResultGrid, so nothing of ours may answer.
+    header_->disconnect(this);
+    view_->disconnect(this);
 }
 
 void ResultGrid::build() {

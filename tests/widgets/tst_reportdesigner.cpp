@@ -332,8 +332,8 @@ private slots:
         QVERIFY(designer->document().layout().pages[0].bands[1].newPagePerRow);
 
         // A click on the title band's caption makes it the band the menu works on.
-        const DesignCanvasMap::BandPlace* title =
-            DesignCanvasMap(designer->document().layout()).placeOf({0, QStringLiteral("ReportTitle1")});
+        const DesignCanvasMap places(designer->document().layout());
+        const DesignCanvasMap::BandPlace* title = places.placeOf({0, QStringLiteral("ReportTitle1")});
         QTest::mouseClick(viewport(), Qt::LeftButton, {}, pointOf(title->caption, {0.9, 0.5}));
         QCOMPARE(designer->canvas()->currentBand()->band, QStringLiteral("ReportTitle1"));
         action("removeBandAction")->trigger();
