@@ -54,3 +54,26 @@ inline bool createBenchPostgresDatabase(const QString& hostPort, const QString& 
     QSqlDatabase::removeDatabase(QStringLiteral("bench-server"));
     return created;
 }
+
+// A new database `copy` holding what `source` holds (made from it as a template: no connection
+// to the source may be open meanwhile). One of that name is dropped first.
+inline void copyBenchPostgresDatabase(const QString& hostPort, const QString& source, const QString& copy) {
+    {
+        QSqlDatabase server =
+            openBenchPostgres(QStringLiteral("bench-server"), hostPort, QStringLiteral("postgres"));
+        QSqlQuery query(server);
+        query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(copy));
+        if (!query.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copy, source)))
+            qFatal("cannot copy database %s: %s", qPrintable(source), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-server"));
+}
+
+inline void dropBenchPostgresDatabase(const QString& hostPort, const QString& database) {
+    {
+        QSqlDatabase server =
+            openBenchPostgres(QStringLiteral("bench-server"), hostPort, QStringLiteral("postgres"));
+        QSqlQuery(server).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-server"));
+}

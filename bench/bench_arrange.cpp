@@ -10,6 +10,7 @@
 //   build/bench/bench_arrange [--large FILE]
 //
 // Without --large, bench/data/large.db is used (bench_datamodule generates it on first use).
+#include "BenchFigure.h"
 #include "BenchSqlite.h"
 #include "domain/SearchStatements.h"
 #include "engine/QueryStreamer.h"
@@ -28,6 +29,8 @@
 namespace {
 
 QTextStream out(stdout);
+// Only the embedded database: the arranging happens in memory, whatever the rows came from.
+const QString backend = QStringLiteral("SQLite");
 
 // Every row of the search, read the way the search pages read it.
 std::unique_ptr<ResultStore> readResult(const QString& file, const BoundStatement& statement,
@@ -118,17 +121,14 @@ int main(int argc, char* argv[]) {
          QStringLiteral("SELECT FullName, COUNT(*) FROM (%1) GROUP BY FullName COLLATE NOCASE")
              .arg(statement.text)},
     };
+    std::vector<double> references; // the grid's figures below are set against the same clauses
     for (const Figure& figure : figures) {
         QString outcome;
         const double ms = bestMs([&] { outcome = figure.work(); });
         const double reference = sqlite3CommandMs(file, figure.sql);
-        out << QStringLiteral("%1 %2 ms  sqlite3 %3 ms  ratio %4  (%5)")
-                   .arg(figure.name, -30)
-                   .arg(ms, 7, 'f', 1)
-                   .arg(reference, 7, 'f', 0)
-                   .arg(reference > 0 ? ms / reference : 0.0, 6, 'f', 3)
-                   .arg(outcome)
-            << Qt::endl;
+        references.push_back(reference);
+        reportFigure(QStringLiteral("arrange"), figure.name, backend, ms, reference,
+                     QStringLiteral("sqlite3"), outcome);
     }
 
     // The grid as the score search page shows it.
@@ -159,7 +159,8 @@ int main(int argc, char* argv[]) {
          }},
         {QStringLiteral("grid: group by CourseName"), [&] { grid.groupBy(shown(courseName)); }},
     };
-    for (const auto& [name, click] : gridFigures) {
+    for (size_t i = 0; i < gridFigures.size(); ++i) {
+        const auto& [name, click] = gridFigures[i];
         grid.clearFilters();
         grid.ungroup(shown(courseName));
         grid.waitUntilArranged();
@@ -168,11 +169,9 @@ int main(int argc, char* argv[]) {
         click();
         grid.waitUntilArranged();
         QCoreApplication::processEvents();
-        out << QStringLiteral("%1 %2 ms  (%3 rows shown)")
-                   .arg(name, -36)
-                   .arg(timer.nsecsElapsed() / 1e6, 7, 'f', 1)
-                   .arg(grid.model()->shownRowCount())
-            << Qt::endl;
+        reportFigure(QStringLiteral("arrange"), name, backend, timer.nsecsElapsed() / 1e6, references[i],
+                     QStringLiteral("sqlite3"),
+                     QStringLiteral("%1 rows shown").arg(grid.model()->shownRowCount()));
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // of three runs and the ratios.
 //
 //   build/bench/bench_calendar [--large FILE]
+#include "BenchFigure.h"
 #include "BenchSqlite.h"
 #include "domain/EventCalendarQuery.h"
 #include "domain/TaskListQuery.h"
@@ -55,16 +56,15 @@ int rawRows(const QSqlDatabase& db, const BoundStatement& statement) {
     return rows;
 }
 
+// Only the embedded database: the calendar's statements are the same on a server.
+const QString backend = QStringLiteral("SQLite");
+
 void line(const QString& what, double ours, double raw, double cli, const QString& extra) {
-    out << QStringLiteral("%1: %2 ms  |  raw QtSql %3 ms, ratio %4  |  sqlite3 %5 ms, ratio %6  %7")
-               .arg(what, -34)
-               .arg(ours, 0, 'f', 1)
-               .arg(raw, 0, 'f', 1)
-               .arg(ours / raw, 0, 'f', 2)
-               .arg(cli, 0, 'f', 1)
-               .arg(ours / cli, 0, 'f', 2)
-               .arg(extra)
-        << Qt::endl;
+    reportFigure(QStringLiteral("calendar"), what, backend, ours, cli, QStringLiteral("sqlite3"),
+                 QStringLiteral("%1; raw QtSql %2 ms, ratio %3")
+                     .arg(extra)
+                     .arg(raw, 0, 'f', 1)
+                     .arg(ours / raw, 0, 'f', 2));
 }
 
 } // namespace
@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
         const double raw = bestMs([&] { rawRows(db, statement); });
         const double cli = bestMs([&] { sqlite3CommandMs(*large, literalSql(statement)); });
         line(QStringLiteral("month view %1").arg(anchor.toString(QStringLiteral("yyyy-MM"))), ours, raw, cli,
-             QStringLiteral("(%1 events, read and laid out)").arg(events));
+             QStringLiteral("%1 events, read and laid out").arg(events));
         CalendarFilter filter;
         filter.departmentCode = QStringLiteral("D01");
         QSqlQuery department(db);
@@ -112,10 +112,11 @@ int main(int argc, char* argv[]) {
             filter.departmentCode = department.value(0).toString();
         const BoundStatement filtered = EventCalendarQuery::statement(first, last, filter);
         const double oursFiltered = bestMs([&] { events = calendar.events(first, last, filter).size(); });
-        line(QStringLiteral("  narrowed to department %1").arg(filter.departmentCode), oursFiltered,
-             bestMs([&] { rawRows(db, filtered); }),
+        line(QStringLiteral("month view %1 narrowed to department %2")
+                 .arg(anchor.toString(QStringLiteral("yyyy-MM")), filter.departmentCode),
+             oursFiltered, bestMs([&] { rawRows(db, filtered); }),
              bestMs([&] { sqlite3CommandMs(*large, literalSql(filtered)); }),
-             QStringLiteral("(%1 events)").arg(events));
+             QStringLiteral("%1 events").arg(events));
     }
 
     // The counts as the panel reads them for a user who looks after no department: every kind
@@ -133,11 +134,11 @@ int main(int argc, char* argv[]) {
     line(QStringLiteral("task counts (%1 kinds) at %2").arg(counts.size()).arg(today.toString(Qt::ISODate)),
          ours, bestMs([&] { rawRows(db, statement); }),
          bestMs([&] { sqlite3CommandMs(*large, literalSql(statement)); }),
-         QStringLiteral("(%1)").arg(figures.join(QLatin1Char(' '))));
+         QStringLiteral("counts %1").arg(figures.join(QLatin1Char(' '))));
     for (TaskKind::Kind kind : counted) {
         const double one = bestMs([&] { tasks.counts({kind}, today); });
-        out << QStringLiteral("    %1: %2 ms").arg(TaskKind::title(kind), -55).arg(one, 0, 'f', 1)
-            << Qt::endl;
+        reportFigure(QStringLiteral("calendar"), QStringLiteral("task count: %1").arg(TaskKind::title(kind)),
+                     backend, one, -1, {});
     }
     // A user who looks after a department also gets its expiring qualifications counted.
     QSqlQuery firstDepartment(db);
@@ -148,15 +149,14 @@ int main(int argc, char* argv[]) {
         int expiring = 0;
         const double one =
             bestMs([&] { expiring = tasks.counts({TaskKind::Kind::ExpiringQualifications}, today).front(); });
-        out << QStringLiteral("    %1: %2 ms (%3 in department %4)")
-                   .arg(TaskKind::title(TaskKind::Kind::ExpiringQualifications), -55)
-                   .arg(one, 0, 'f', 1)
-                   .arg(expiring)
-                   .arg(lookedAfter)
-            << Qt::endl;
+        reportFigure(
+            QStringLiteral("calendar"),
+            QStringLiteral("task count: %1").arg(TaskKind::title(TaskKind::Kind::ExpiringQualifications)),
+            backend, one, -1, {}, QStringLiteral("%1 in department %2").arg(expiring).arg(lookedAfter));
     }
     const double rows =
         bestMs([&] { tasks.rows(TaskKind::Kind::CompletedEventsWithoutFinalScores, today, 200); });
-    out << QStringLiteral("first 200 rows of the largest kind: %1 ms").arg(rows, 0, 'f', 1) << Qt::endl;
+    reportFigure(QStringLiteral("calendar"), QStringLiteral("first 200 task rows of the largest kind"),
+                 backend, rows, -1, {});
     return 0;
 }

@@ -7,6 +7,7 @@
 //   build/bench/bench_costs [--large FILE] [--year YYYY] [--posts N]
 //
 // The large file is only read: the posts run on a copy in a temporary folder.
+#include "BenchFigure.h"
 #include "BenchSqlite.h"
 #include "SilentPrompt.h"
 #include "domain/ChangeHistory.h"
@@ -25,7 +26,8 @@
 
 namespace {
 
-QTextStream out(stdout);
+// Only the embedded database: the statements are the same on a server.
+const QString backend = QStringLiteral("SQLite");
 
 SignedInUser administrator() {
     SignedInUser user;
@@ -101,15 +103,12 @@ int main(int argc, char** argv) {
             query.totals(from, to);
         });
         const double reference = bestMs([&] { sqlite3CommandMs(*file, rawDepartmentSql(year)); });
-        out << QStringLiteral(
-                   "costs of %1 per department (%2 lines): %3 ms; sqlite3 by hand %4 ms; ratio %5\n")
-                   .arg(year)
-                   .arg(departments)
-                   .arg(departmentMs, 0, 'f', 1)
-                   .arg(reference, 0, 'f', 1)
-                   .arg(departmentMs / reference, 0, 'f', 2);
-        out << QStringLiteral("the page's whole-year figures (departments, months, totals): %1 ms\n")
-                   .arg(pageMs, 0, 'f', 1);
+        reportFigure(QStringLiteral("costs"), QStringLiteral("a year's costs per department"), backend,
+                     departmentMs, reference, QStringLiteral("sqlite3 by hand"),
+                     QStringLiteral("%1, %2 lines").arg(year).arg(departments));
+        reportFigure(QStringLiteral("costs"), QStringLiteral("the Costs page's whole-year figures"), backend,
+                     pageMs, reference, QStringLiteral("sqlite3 departments by hand"),
+                     QStringLiteral("departments, months, totals"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("costs"));
 
@@ -134,11 +133,8 @@ int main(int argc, char** argv) {
             without = without < 0 ? off : std::min(without, off);
             with = with < 0 ? on : std::min(with, on);
         }
-        out << QStringLiteral("%1 event posts: %2 ms without history, %3 ms with it; ratio %4\n")
-                   .arg(posts)
-                   .arg(without, 0, 'f', 1)
-                   .arg(with, 0, 'f', 1)
-                   .arg(with / without, 0, 'f', 2);
+        reportFigure(QStringLiteral("costs"), QStringLiteral("%1 event posts with the history on").arg(posts),
+                     backend, with, without, QStringLiteral("history off"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("posts"));
     return 0;

@@ -1,7 +1,7 @@
-// Opens the data layer and walks 1,000 events with their trainees, once on an empty
-// database and once on the "large" sample database, and prints both figures and their
-// ratio. The data layer must cost about the same on both: what it reads follows what is
-// shown, not the size of the tables.
+// Opens the data layer and steps through 1,000 events with their trainees, forward and back,
+// once on the small demo database and once on the "large" sample database, and prints the large
+// figures next to the small ones. The data layer must cost about the same on both: what it
+// reads follows what is shown, not the size of the tables.
 //
 //   build/bench/bench_datamodule [--large FILE | --postgres HOST:PORT] [--events N]
 //
@@ -9,8 +9,8 @@
 // With --postgres, the same data is generated on first use into the server's database
 // skillory_large (a few minutes), and both figures are taken there; the other benchmarks then
 // find it there too.
-#include "BenchPostgres.h"
-#include "BenchSqlite.h"
+#include "BenchFigure.h"
+#include "BenchTarget.h"
 #include "SilentPrompt.h"
 #include "domain/SampleDataGenerator.h"
 #include "domain/SignedInUser.h"
@@ -46,35 +46,22 @@ long residentKiB() {
 
 struct Figures {
     double openMs = 0;
-    double walkMs = 0;
+    double walkMs = 0; // next through the events, each with its trainees
+    double backMs = 0; // and prior back to the first
     int events = 0;
     int trainees = 0;
     long memoryKiB = 0;
 };
 
-// Where the figures are taken: a SQLite file, or a database on a PostgreSQL server.
-struct Target {
-    QString sqliteFile;
-    QString hostPort; // empty for SQLite
-    QString pgDatabase;
-
-    Backend backend() const { return hostPort.isEmpty() ? Backend::Sqlite : Backend::PostgreSql; }
-    const SqlDialect& dialect() const { return SqlDialect::of(backend()); }
-    QSqlDatabase open(const QString& name) const {
-        return hostPort.isEmpty() ? openBenchSqlite(name, sqliteFile)
-                                  : openBenchPostgres(name, hostPort, pgDatabase);
-    }
-};
-
 // Creates the database and its tables when missing; true when it holds no sample data yet.
-bool prepare(const Target& target) {
+bool prepare(const BenchTarget& target) {
     const QString name = QStringLiteral("prepare");
     bool empty = true;
     {
-        const bool missing = target.hostPort.isEmpty()
+        const bool missing = !target.postgres()
                                  ? !QFile::exists(target.sqliteFile)
                                  : createBenchPostgresDatabase(target.hostPort, target.pgDatabase);
-        if (missing && target.hostPort.isEmpty())
+        if (missing && !target.postgres())
             QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
         QSqlDatabase db = target.open(name);
         if (missing)
@@ -87,11 +74,11 @@ bool prepare(const Target& target) {
     return empty;
 }
 
-Figures measure(const Target& target, int eventsToWalk) {
+Figures measure(const BenchTarget& target, int eventsToWalk) {
     static int round = 0;
     const QString name = QStringLiteral("bench%1").arg(++round);
     Figures best;
-    best.openMs = best.walkMs = 1e12;
+    best.openMs = best.walkMs = best.backMs = 1e12;
     {
         QSqlDatabase db = target.open(name);
         SignedInUser user;
@@ -119,6 +106,15 @@ Figures measure(const Target& target, int eventsToWalk) {
                 }
             }
             const double walkMs = timer.nsecsElapsed() / 1e6;
+            timer.restart();
+            if (eventTable.eof())
+                eventTable.prior();
+            for (; !eventTable.bof(); eventTable.prior()) {
+                (void)eventTable.text(QStringLiteral("CourseName"));
+                for (traineeTable.first(); !traineeTable.eof(); traineeTable.next())
+                    (void)traineeTable.text(QStringLiteral("TraineeName"));
+            }
+            best.backMs = std::min(best.backMs, timer.nsecsElapsed() / 1e6);
             best.openMs = std::min(best.openMs, openMs);
             best.walkMs = std::min(best.walkMs, walkMs);
             best.events = events;
@@ -130,25 +126,15 @@ Figures measure(const Target& target, int eventsToWalk) {
     return best;
 }
 
-void report(const char* label, const Figures& f) {
-    out << QStringLiteral("%1  open %2 ms   walk %3 events / %4 trainees in %5 ms   memory +%6 KiB")
-               .arg(QLatin1String(label), -6)
-               .arg(f.openMs, 8, 'f', 2)
-               .arg(f.events, 5)
-               .arg(f.trainees, 6)
-               .arg(f.walkMs, 8, 'f', 2)
-               .arg(f.memoryKiB)
-        << Qt::endl;
-}
-
-void makeLarge(const Target& target) {
-    out << "Generating the large sample data in "
-        << (target.hostPort.isEmpty() ? target.sqliteFile
-                                      : target.pgDatabase + QStringLiteral(" at ") + target.hostPort)
-        << " (a minute or more)..." << Qt::endl;
+void fill(const BenchTarget& target, SampleScale scale) {
+    if (scale == SampleScale::Large)
+        out << "Generating the large sample data in "
+            << (!target.postgres() ? target.sqliteFile
+                                   : target.pgDatabase + QStringLiteral(" at ") + target.hostPort)
+            << " (a minute or more)..." << Qt::endl;
     {
         QSqlDatabase db = target.open(QStringLiteral("generate"));
-        SampleDataGenerator(db, target.dialect()).generate(SampleScale::Large);
+        SampleDataGenerator(db, target.dialect()).generate(scale);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generate"));
 }
@@ -171,33 +157,40 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir dir;
     const QString hostPort = parser.value(serverOption);
-    const Target emptyTarget{dir.filePath(QStringLiteral("empty.db")), hostPort,
-                             QStringLiteral("skillory_empty")};
-    const Target largeTarget{parser.value(largeOption), hostPort, benchPostgresLargeDatabase};
+    const BenchTarget largeTarget{parser.value(largeOption), hostPort, benchPostgresLargeDatabase};
+    const BenchTarget smallTarget =
+        largeTarget.with(dir.filePath(QStringLiteral("demo.db")), QStringLiteral("skillory_demo"));
     try {
-        prepare(emptyTarget);
+        if (prepare(smallTarget))
+            fill(smallTarget, SampleScale::Demo);
         if (prepare(largeTarget))
-            makeLarge(largeTarget);
+            fill(largeTarget, SampleScale::Large);
     } catch (const std::exception& e) {
-        out << "Could not generate the large database: " << e.what() << Qt::endl;
-        if (hostPort.isEmpty())
+        out << "Could not generate the sample data: " << e.what() << Qt::endl;
+        if (!largeTarget.postgres())
             QFile::remove(largeTarget.sqliteFile);
         return 1;
     }
 
-    const Figures empty = measure(emptyTarget, events);
+    const Figures small = measure(smallTarget, events);
     const Figures large = measure(largeTarget, events);
-    report("empty", empty);
-    report("large", large);
-    out << QStringLiteral("ratio large/empty: open %1x, memory %2 KiB vs %3 KiB")
-               .arg(large.openMs / std::max(empty.openMs, 0.001), 0, 'f', 2)
-               .arg(large.memoryKiB)
-               .arg(empty.memoryKiB)
-        << Qt::endl;
-    // The empty database has no event to walk, so the walk is given per event.
-    if (large.events > 0)
-        out << QStringLiteral("walk on large: %1 ms per event with its trainees")
-                   .arg(large.walkMs / large.events, 0, 'f', 3)
-            << Qt::endl;
+    const QString area = QStringLiteral("data layer");
+    const QString backend = largeTarget.backendName();
+    const QString demo = QStringLiteral("demo database");
+    reportFigure(area, QStringLiteral("open every data set"), backend, large.openMs, small.openMs, demo,
+                 QStringLiteral("memory +%1 KiB, on the demo database +%2 KiB")
+                     .arg(large.memoryKiB)
+                     .arg(small.memoryKiB));
+    // The demo database has fewer events than are walked on the large one: per event.
+    const auto perEvent = [](const Figures& f, double ms) { return f.events > 0 ? ms / f.events : 0.0; };
+    reportFigure(area, QStringLiteral("next event with its trainees"), backend, perEvent(large, large.walkMs),
+                 perEvent(small, small.walkMs), demo,
+                 QStringLiteral("%1 events, %2 trainees; demo: %3 events, %4 trainees")
+                     .arg(large.events)
+                     .arg(large.trainees)
+                     .arg(small.events)
+                     .arg(small.trainees));
+    reportFigure(area, QStringLiteral("prior event with its trainees"), backend,
+                 perEvent(large, large.backMs), perEvent(small, small.backMs), demo);
     return 0;
 }

@@ -1,11 +1,12 @@
 // Exporting the two largest search results of the large sample database, the requests (about
 // 200,000 rows) and the scores (about a million), to CSV and to an Excel workbook: time, and the
-// memory the export takes beyond the held result. CSV is set against the sqlite3 program
-// writing the same SQL as CSV; the workbook against libxlsxwriter alone writing the same cells
-// in constant memory.
+// memory the export takes beyond the held result. CSV is set against the database's own
+// command-line program (sqlite3, psql) writing the same SQL as CSV; the workbook against
+// libxlsxwriter alone writing the same cells in constant memory.
 //
-//   build/bench/bench_export [--large FILE]
-#include "BenchSqlite.h"
+//   build/bench/bench_export [--large FILE | --postgres HOST:PORT]
+#include "BenchFigure.h"
+#include "BenchTarget.h"
 #include "domain/SearchStatements.h"
 #include "domain/StatementRows.h"
 #include "exchange/DelimitedTextWriter.h"
@@ -22,8 +23,6 @@
 using SearchStatements::Page;
 
 namespace {
-
-QTextStream out(stdout);
 
 template <typename Work> double timedMs(const Work& work) {
     QElapsedTimer timer;
@@ -71,7 +70,8 @@ void plainWorkbook(const ExportTable& table, const QString& path) {
     workbook_close(workbook);
 }
 
-void measure(const QString& name, Page page, const QSqlDatabase& db, const QString& file, const QDir& work) {
+void measure(const QString& name, Page page, const QSqlDatabase& db, const BenchTarget& target,
+             const QDir& work) {
     const SearchStatements::Definition& definition = SearchStatements::definition(page);
     const BoundStatement statement =
         SearchStatements::build(page, QStringList(qsizetype(definition.conditions.size()), QString()));
@@ -83,8 +83,8 @@ void measure(const QString& name, Page page, const QSqlDatabase& db, const QStri
 
     const QString csv = work.filePath(name + QStringLiteral(".csv"));
     const double csvMs = timedMs([&] { ExportRun::write(DelimitedTextWriter(), table, {}, csv); });
-    const double sqliteMs =
-        sqlite3CommandMs(file, QStringLiteral(".headers on\n.mode csv\n") + statement.text);
+    const double programMs =
+        target.commandLineMs(target.withLiterals(statement), QProcess::nullDevice(), true);
     const long csvMb = peakMemoryMb();
 
     const QString xlsx = work.filePath(name + QStringLiteral(".xlsx"));
@@ -94,25 +94,22 @@ void measure(const QString& name, Page page, const QSqlDatabase& db, const QStri
     const QString plain = work.filePath(name + QStringLiteral("-plain.xlsx"));
     const double plainMs = timedMs([&] { plainWorkbook(table, plain); });
 
-    out << name << ": " << rows->rowCount() << " rows, " << table.columnCount() << " columns (read in "
-        << qRound(readMs) << " ms, held result: peak " << heldMb << " MB)" << Qt::endl;
-    out << QStringLiteral(
-               "  CSV    %1 ms  sqlite3 -csv %2 ms  ratio %3  (target 1.3)  %4 MB  beyond the result %5 MB")
-               .arg(csvMs, 0, 'f', 0)
-               .arg(sqliteMs, 0, 'f', 0)
-               .arg(csvMs / sqliteMs, 0, 'f', 2)
-               .arg(QFileInfo(csv).size() / (1024 * 1024))
-               .arg(csvMb - heldMb)
-        << Qt::endl;
-    out << QStringLiteral(
-               "  XLSX   %1 ms  libxlsxwriter alone %2 ms  ratio %3  (target 1.3)  %4 MB  beyond the result "
-               "%5 MB (target 50)")
-               .arg(xlsxMs, 0, 'f', 0)
-               .arg(plainMs, 0, 'f', 0)
-               .arg(xlsxMs / plainMs, 0, 'f', 2)
-               .arg(QFileInfo(xlsx).size() / (1024 * 1024))
-               .arg(xlsxMb - heldMb)
-        << Qt::endl;
+    const QString size = QStringLiteral("%1 rows, %2 columns (read in %3 ms, held result: peak %4 MB)")
+                             .arg(rows->rowCount())
+                             .arg(table.columnCount())
+                             .arg(qRound(readMs))
+                             .arg(heldMb);
+    reportFigure(QStringLiteral("export"), name + QStringLiteral(" to CSV"), target.backendName(), csvMs,
+                 programMs, target.referenceProgram() + QStringLiteral(" as CSV"),
+                 QStringLiteral("%1; %2 MB, beyond the result %3 MB; target ratio 1.3")
+                     .arg(size)
+                     .arg(QFileInfo(csv).size() / (1024 * 1024))
+                     .arg(csvMb - heldMb));
+    reportFigure(QStringLiteral("export"), name + QStringLiteral(" to XLSX"), target.backendName(), xlsxMs,
+                 plainMs, QStringLiteral("libxlsxwriter alone"),
+                 QStringLiteral("%1 MB, beyond the result %2 MB (target 50); target ratio 1.3")
+                     .arg(QFileInfo(xlsx).size() / (1024 * 1024))
+                     .arg(xlsxMb - heldMb));
 }
 
 } // namespace
@@ -121,14 +118,14 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::optional<QString> large = largeDatabaseArgument(app);
-    if (!large)
+    const std::optional<BenchTarget> target = benchTargetArgument(app);
+    if (!target)
         return 1;
     QTemporaryDir work;
     {
-        const QSqlDatabase db = openBenchSqlite(QStringLiteral("bench"), *large);
-        measure(QStringLiteral("requests"), Page::Requests, db, *large, QDir(work.path()));
-        measure(QStringLiteral("scores"), Page::Scores, db, *large, QDir(work.path()));
+        const QSqlDatabase db = target->open(QStringLiteral("bench"));
+        measure(QStringLiteral("requests"), Page::Requests, db, *target, QDir(work.path()));
+        measure(QStringLiteral("scores"), Page::Scores, db, *target, QDir(work.path()));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     return 0;

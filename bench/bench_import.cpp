@@ -1,10 +1,11 @@
 // Importing employees: rows per second and peak memory of the import wizard's run (every insert
 // rule and right applied, row by row through the employee data set) from CSV and XLSX, next to
-// the sqlite3 program's own .import of the same CSV into a plain table.
+// the database's own command-line program loading the same CSV into a plain table (sqlite3's
+// .import, psql's \copy).
 //
 //   build/bench/bench_import [--rows N] [--postgres HOST:PORT]
-#include "BenchPostgres.h"
-#include "BenchSqlite.h"
+#include "BenchFigure.h"
+#include "BenchTarget.h"
 #include "SilentPrompt.h"
 #include "domain/ScreenKeys.h"
 #include "domain/SignedInUser.h"
@@ -121,23 +122,18 @@ Figures importInto(const QSqlDatabase& db, const SqlDialect& dialect, const Impo
     return figures;
 }
 
-void print(const QString& what, const Figures& figures, double referenceMs, const QString& reference) {
+void print(const QString& what, const QString& backend, const Figures& figures, double referenceMs,
+           const QString& reference) {
     if (!figures.problem.isEmpty()) {
         out << "  " << what << ": " << figures.problem << Qt::endl;
         return;
     }
-    out << QStringLiteral("  %1: %2 rows in %3 ms = %4 rows/s (target 10000 on SQLite), peak %5 MB")
-               .arg(what)
-               .arg(figures.stored)
-               .arg(figures.ms, 0, 'f', 0)
-               .arg(figures.stored / (figures.ms / 1000), 0, 'f', 0)
-               .arg(figures.peakMb);
-    if (referenceMs > 0)
-        out << QStringLiteral("; %1 %2 ms, ratio %3")
-                   .arg(reference)
-                   .arg(referenceMs, 0, 'f', 0)
-                   .arg(figures.ms / referenceMs, 0, 'f', 1);
-    out << Qt::endl;
+    reportFigure(QStringLiteral("import"),
+                 QStringLiteral("%1 employees from %2").arg(figures.stored).arg(what), backend, figures.ms,
+                 referenceMs, reference,
+                 QStringLiteral("%1 rows/s (target 10000 on SQLite), peak %2 MB")
+                     .arg(figures.stored / (figures.ms / 1000), 0, 'f', 0)
+                     .arg(figures.peakMb));
 }
 
 // sqlite3's .import of the CSV into a new plain table: no rules, no rights, one transaction.
@@ -153,6 +149,19 @@ double sqlite3ImportMs(const QString& csv, const QString& file) {
     sqlite.closeWriteChannel();
     sqlite.waitForFinished(-1);
     return timer.nsecsElapsed() / 1e6;
+}
+
+// psql's \copy of the CSV into a new plain table of text columns: its counterpart on the server.
+double psqlCopyMs(const QString& csv, const BenchTarget& target) {
+    QStringList plainColumns;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        plainColumns << QStringLiteral("c%1 text").arg(c);
+    target.commandLineMs(
+        QStringLiteral("DROP TABLE IF EXISTS plain_employee; CREATE TABLE plain_employee (%1)")
+            .arg(plainColumns.join(QStringLiteral(", "))));
+    // A meta-command takes its whole line: the helper's semicolon goes on the next one.
+    return target.commandLineMs(
+        QStringLiteral("\\copy plain_employee FROM '%1' WITH (FORMAT csv, HEADER true)\n").arg(csv));
 }
 
 } // namespace
@@ -191,7 +200,7 @@ int main(int argc, char* argv[]) {
         {
             QSqlDatabase db = openBenchSqlite(what, file);
             SchemaInstaller::install(db, sqlite);
-            print(what, importInto(db, sqlite, choices), referenceMs,
+            print(what.trimmed(), QStringLiteral("SQLite"), importInto(db, sqlite, choices), referenceMs,
                   QStringLiteral("sqlite3 .import of the CSV"));
         }
         QSqlDatabase::removeDatabase(what);
@@ -204,17 +213,14 @@ int main(int argc, char* argv[]) {
         for (const auto& [what, choices] : {std::pair{QStringLiteral("CSV "), csvChoices},
                                             std::pair{QStringLiteral("XLSX"), xlsxChoices}}) {
             const QString database = QStringLiteral("skillory_import_%1").arg(what.trimmed().toLower());
-            {
-                QSqlDatabase server =
-                    openBenchPostgres(QStringLiteral("server"), hostPort, QStringLiteral("postgres"));
-                QSqlQuery(server).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("server"));
+            dropBenchPostgresDatabase(hostPort, database);
             createBenchPostgresDatabase(hostPort, database);
+            const BenchTarget target{{}, hostPort, database};
             {
-                QSqlDatabase db = openBenchPostgres(what, hostPort, database);
+                QSqlDatabase db = target.open(what);
                 SchemaInstaller::install(db, postgres);
-                print(what, importInto(db, postgres, choices), -1, {});
+                print(what.trimmed(), QStringLiteral("PostgreSQL"), importInto(db, postgres, choices),
+                      psqlCopyMs(csv, target), QStringLiteral("psql \\copy of the CSV"));
             }
             QSqlDatabase::removeDatabase(what);
         }

@@ -7,6 +7,7 @@
 //
 // Without --large, bench/data/large.db is used. With --postgres, the server's database
 // skillory_large is used (bench_datamodule --postgres fills it); psql is the reference there.
+#include "BenchFigure.h"
 #include "BenchPostgres.h"
 #include "BenchSqlite.h"
 #include "domain/QualificationQuery.h"
@@ -69,14 +70,13 @@ double commandLineMs(const QString& sqliteFile, const QString& hostPort, const Q
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The backend measured and its command-line program, for the figures.
+QString backend = QStringLiteral("SQLite");
+QString commandLine = QStringLiteral("sqlite3");
+
 void line(const QString& what, int rows, double ms, double referenceMs) {
-    out << QStringLiteral("%1  %2 rows  %3 ms  (command line %4 ms, ratio %5)")
-               .arg(what, -34)
-               .arg(rows, 8)
-               .arg(ms, 8, 'f', 0)
-               .arg(referenceMs, 8, 'f', 0)
-               .arg(referenceMs > 0 ? ms / referenceMs : 0, 0, 'f', 2)
-        << Qt::endl;
+    reportFigure(QStringLiteral("qualifications"), what, backend, ms, referenceMs, commandLine,
+                 QStringLiteral("%1 rows").arg(rows));
 }
 
 } // namespace
@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
     parser.addOption(pgOption);
     parser.process(app);
     const QString hostPort = parser.value(pgOption);
+    if (!hostPort.isEmpty()) {
+        backend = QStringLiteral("PostgreSQL");
+        commandLine = QStringLiteral("psql");
+    }
     QString file;
     if (hostPort.isEmpty()) {
         const auto large = largeDatabaseToRead(parser, largeOption);

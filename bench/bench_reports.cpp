@@ -2,10 +2,14 @@
 // trainees and an employee with 2,000 events. For each: reading the report's rows, laying out the
 // whole page model, the time until the preview's first page is painted (read, layout, paint),
 // writing the PDF, the PDF's size, and the process's peak memory; the reading is set against
-// the sqlite3 program running the same statements.
+// the database's own command-line program (sqlite3, psql) running the same statements.
 //
-// The rows are added to a copy of the sample database, which stays as it is.
-#include "BenchSqlite.h"
+// The rows are added to a copy of the sample database, which stays as it is (on PostgreSQL a
+// database made from skillory_large as its template, dropped afterwards).
+//
+//   build/bench/bench_reports [--large FILE | --postgres HOST:PORT]
+#include "BenchFigure.h"
+#include "BenchTarget.h"
 #include "domain/ReportSources.h"
 #include "engine/Sql.h"
 #include "engine/SqlDialect.h"
@@ -23,18 +27,13 @@ using ReportSources::Report;
 
 namespace {
 
-// The report's statements with the key written in, as the sqlite3 program runs them.
-QString statementsFor(Report report, const QString& key) {
+// The report's statements with the key written in, as the command-line program runs them.
+QString statementsFor(Report report, const QString& key, const BenchTarget& target) {
     const ReportSources::Definition& definition = ReportSources::definition(report);
     QString sql;
-    for (const ReportSources::Query& query : definition.queries) {
-        const BoundStatement bound =
-            ReportSources::statement(definition, query, key, SqlDialect::of(Backend::Sqlite));
-        QString text = bound.text;
-        for (const QVariant& value : bound.values)
-            text.replace(text.indexOf(QLatin1Char('?')), 1, QStringLiteral("'%1'").arg(value.toString()));
-        sql += text + QStringLiteral(";\n");
-    }
+    for (const ReportSources::Query& query : definition.queries)
+        sql += target.withLiterals(ReportSources::statement(definition, query, key, target.dialect())) +
+               QStringLiteral(";\n");
     return sql;
 }
 
@@ -63,8 +62,8 @@ void makeLargestRecords(const QSqlDatabase& db, QString* event, QString* employe
 }
 
 void measure(const QString& name, Report report, const QString& key, const QSqlDatabase& db,
-             const QString& file, const QString& pdfPath) {
-    InfoReport info(report, db, SqlDialect::of(Backend::Sqlite));
+             const BenchTarget& target, const QString& pdfPath) {
+    InfoReport info(report, db, target.dialect());
     info.setKey(key);
     const LoadedTemplate layout =
         InfoReport::builtInLayout(ReportSources::definition(report).templateBaseName);
@@ -88,29 +87,25 @@ void measure(const QString& name, Report report, const QString& key, const QSqlD
         if (!PdfExport::write(document, pdfPath, &error))
             qFatal("PDF: %s", qPrintable(error));
     });
-    const double rawMs = bestMs([&] { sqlite3CommandMs(file, statementsFor(report, key)); });
+    const QString statements = statementsFor(report, key, target);
+    const double rawMs = bestMs([&] { target.commandLineMs(statements); });
 
     int rows = 0;
     for (const ReportDataSet& dataSet : data.dataSets())
         rows += dataSet.rowCount();
-    QTextStream out(stdout);
-    out << name << ": " << rows << " rows, " << document.pageCount() << " pages" << Qt::endl;
-    out << QStringLiteral("  read the rows        %1 ms   sqlite3 same SQL %2 ms   ratio %3")
-               .arg(readMs, 0, 'f', 1)
-               .arg(rawMs, 0, 'f', 1)
-               .arg(readMs / rawMs, 0, 'f', 2)
-        << Qt::endl;
-    out << QStringLiteral("  whole page model     %1 ms").arg(layoutMs, 0, 'f', 1) << Qt::endl;
-    out << QStringLiteral("  first preview page   %1 ms   (target 500 ms)").arg(firstPageMs, 0, 'f', 1)
-        << Qt::endl;
-    out << QStringLiteral(
-               "  PDF written          %1 ms   (target 3000 ms from the page model; %2 ms with reading "
-               "and layout)")
-               .arg(pdfMs, 0, 'f', 1)
-               .arg(readMs + layoutMs + pdfMs, 0, 'f', 1)
-        << Qt::endl;
-    out << QStringLiteral("  PDF size             %1 KB").arg(QFileInfo(pdfPath).size() / 1024) << Qt::endl;
-    out << QStringLiteral("  peak memory so far   %1 MB   (target 200 MB)").arg(peakMemoryMb()) << Qt::endl;
+    const QString area = QStringLiteral("report");
+    const QString backend = target.backendName();
+    reportFigure(area, name + QStringLiteral(": read the rows"), backend, readMs, rawMs,
+                 target.referenceProgram(),
+                 QStringLiteral("%1 rows, %2 pages").arg(rows).arg(document.pageCount()));
+    reportFigure(area, name + QStringLiteral(": whole page model"), backend, layoutMs, -1, {});
+    reportFigure(area, name + QStringLiteral(": first preview page"), backend, firstPageMs, 500,
+                 QStringLiteral("target"));
+    reportFigure(area, name + QStringLiteral(": PDF written"), backend, pdfMs, 3000, QStringLiteral("target"),
+                 QStringLiteral("%1 ms with reading and layout; %2 KB; peak memory so far %3 MB (target 200)")
+                     .arg(readMs + layoutMs + pdfMs, 0, 'f', 0)
+                     .arg(QFileInfo(pdfPath).size() / 1024)
+                     .arg(peakMemoryMb()));
 }
 
 } // namespace
@@ -119,25 +114,30 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::optional<QString> large = largeDatabaseArgument(app);
+    const std::optional<BenchTarget> large = benchTargetArgument(app);
     if (!large)
         return 1;
 
     QTemporaryDir work;
-    const QString copy = work.filePath(QStringLiteral("reports.db"));
-    if (!QFile::copy(*large, copy))
-        qFatal("cannot copy %s", qPrintable(*large));
+    const BenchTarget copy =
+        large->with(work.filePath(QStringLiteral("reports.db")), QStringLiteral("skillory_reports"));
+    if (copy.postgres())
+        copyBenchPostgresDatabase(copy.hostPort, large->pgDatabase, copy.pgDatabase);
+    else if (!QFile::copy(large->sqliteFile, copy.sqliteFile))
+        qFatal("cannot copy %s", qPrintable(large->sqliteFile));
     QString event;
     QString employee;
     {
-        const QSqlDatabase db = openBenchSqlite(QStringLiteral("bench"), copy);
+        const QSqlDatabase db = copy.open(QStringLiteral("bench"));
         makeLargestRecords(db, &event, &employee);
         QTextStream(stdout) << "Peak memory before the reports: " << peakMemoryMb() << " MB" << Qt::endl;
-        measure(QStringLiteral("Event %1 with 5,000 trainees").arg(event), Report::TrainingEvent, event, db,
-                copy, work.filePath(QStringLiteral("event.pdf")));
-        measure(QStringLiteral("Employee %1 with 2,000 events").arg(employee), Report::Employee, employee, db,
-                copy, work.filePath(QStringLiteral("employee.pdf")));
+        measure(QStringLiteral("event with 5,000 trainees"), Report::TrainingEvent, event, db, copy,
+                work.filePath(QStringLiteral("event.pdf")));
+        measure(QStringLiteral("employee with 2,000 events"), Report::Employee, employee, db, copy,
+                work.filePath(QStringLiteral("employee.pdf")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    if (copy.postgres())
+        dropBenchPostgresDatabase(copy.hostPort, copy.pgDatabase);
     return 0;
 }
