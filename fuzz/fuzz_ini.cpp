@@ -60,7 +60,12 @@ void checkSetValue(IniFile ini, const QList<QByteArray>& parts) {
     expected.replace(QLatin1String("\r\n"), QLatin1String(" "))
         .replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    expected = expected.trimmed();
+    // The reader trims blanks and stray byte order marks off the ends.
+    const auto blank = [](QChar c) { return c.isSpace() || c == QChar(0xFEFF); };
+    while (!expected.isEmpty() && blank(expected.front()))
+        expected.remove(0, 1);
+    while (!expected.isEmpty() && blank(expected.back()))
+        expected.chop(1);
     FUZZ_CHECK(after.value(section, key) == expected,
                QStringLiteral("[%1] %2 set to %3 read back as %4")
                    .arg(section, key, value, after.value(section, key)));

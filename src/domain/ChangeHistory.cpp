@@ -135,23 +135,39 @@ void ChangeHistory::write(const std::vector<RowChange>& changes) {
                 add(c.name, recordedText(c.before), recordedText(c.after));
         }
     }
-    QStringList quoted;
-    for (const QString& c : Columns)
-        quoted << dialect_.quote(c);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(dialect_.table(Table), quoted.join(QStringLiteral(", ")));
-    const QString marks = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)");
     for (size_t start = 0; start < rows.size(); start += RowsPerStatement) {
         const size_t end = std::min(rows.size(), start + RowsPerStatement);
-        QStringList groups;
-        for (size_t i = start; i < end; ++i)
-            groups << marks;
-        QSqlQuery query = Sql::prepare(db_, head + groups.join(QStringLiteral(", ")));
+        QSqlQuery query = insertStatement(int(end - start));
         for (size_t i = start; i < end; ++i)
             for (const QVariant& v : rows[i])
                 query.addBindValue(v);
         Sql::exec(query);
     }
+}
+
+QSqlQuery ChangeHistory::insertStatement(int rows) {
+    if (bulkRuns_ > 0)
+        if (const auto prepared = preparedInserts_.find(rows); prepared != preparedInserts_.end())
+            return prepared->second;
+    QStringList quoted;
+    for (const QString& c : Columns)
+        quoted << dialect_.quote(c);
+    const QStringList groups(rows, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery query = Sql::prepare(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                            .arg(dialect_.table(Table), quoted.join(QStringLiteral(", ")),
+                                                 groups.join(QStringLiteral(", "))));
+    if (bulkRuns_ > 0)
+        preparedInserts_.emplace(rows, query);
+    return query;
+}
+
+void ChangeHistory::beginBulk() {
+    ++bulkRuns_;
+}
+
+void ChangeHistory::endBulk() {
+    if (--bulkRuns_ == 0)
+        preparedInserts_.clear();
 }
 
 void ChangeHistory::setEnabled(bool enabled) {

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,8 @@ public:
     ChangeHistory(const QSqlDatabase& db, const SqlDialect& dialect, const QString& userName);
 
     void record(const RowChange& change) override;
+    void beginBulk() override;
+    void endBulk() override;
     // Records the deletion of the rows of `table` whose `column` equals `value`, before a
     // statement deletes them (a cascade); their key is the value they are deleted by.
     void recordDeletesWhere(const QString& table, const QString& column, const QVariant& value);
@@ -57,10 +61,14 @@ public:
 
 private:
     void write(const std::vector<RowChange>& changes);
+    QSqlQuery insertStatement(int rows);
 
     QSqlDatabase db_;
     const SqlDialect& dialect_;
     QString userName_;
     bool enabled_ = true;
     QString unavailable_;
+    // While a bulk run lasts, the insert of each number of rows is prepared once.
+    int bulkRuns_ = 0;
+    std::map<int, QSqlQuery> preparedInserts_;
 };

@@ -29,4 +29,8 @@ class ChangeRecorder {
 public:
     virtual ~ChangeRecorder() = default;
     virtual void record(const RowChange& change) = 0;
+    // Many rows follow one another (an import): the recorder may keep what it prepared for the
+    // first until the run ends.
+    virtual void beginBulk() {}
+    virtual void endBulk() {}
 };

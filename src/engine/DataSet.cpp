@@ -311,6 +311,8 @@ DataSet::BulkAppend::BulkAppend(DataSet& table) : table_(table) {
     if (table_.bulkAppends_++ == 0) {
         table_.appendedAny_ = false;
         table_.lastAppendedKey_ = {};
+        if (table_.recorder_)
+            table_.recorder_->beginBulk();
     }
 }
 
@@ -318,6 +320,8 @@ DataSet::BulkAppend::~BulkAppend() {
     if (--table_.bulkAppends_ > 0)
         return;
     table_.preparedInserts_.clear();
+    if (table_.recorder_)
+        table_.recorder_->endBulk();
     if (!table_.appendedAny_ || table_.isEditing()) {
         for (DataSet* detail : table_.details_)
             detail->onMasterMoved();

@@ -177,7 +177,13 @@ private:
         const auto memo = memos_.read(block, error);
         if (!memo)
             return std::nullopt;
-        return memo->text ? text_(memo->bytes) : QString();
+        if (!memo->text)
+            return QString();
+        // Programs that pad a memo's last block with NULs leave them inside the end mark.
+        QByteArrayView memoBytes = memo->bytes;
+        while (!memoBytes.isEmpty() && memoBytes.back() == '\0')
+            memoBytes.chop(1);
+        return text_(memoBytes);
     }
 
     const DbfHeader& header_;

@@ -9,6 +9,20 @@ namespace {
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// Blanks around a name, a value or a whole line, and the byte order mark with them: one that is
+// not at the very start of the file is a stray mark, and written back at the start of a line it
+// would turn into the file's own mark when the file is read again.
+QString blankTrimmed(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    const auto blank = [](QChar c) { return c.isSpace() || c == QChar(0xFEFF); };
+    while (first < last && blank(text.at(first)))
+        ++first;
+    while (last > first && blank(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
 } // namespace
 
 IniFile::IniFile(const QString& path) {
@@ -48,15 +62,16 @@ void IniFile::parse(const QString& text) {
             raw.chop(1);
         if (i == lines.size() - 1 && raw.isEmpty())
             break; // the final line break does not start another line
-        const QString trimmed = raw.trimmed();
+        const QString trimmed = blankTrimmed(raw);
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            sections_.push_back(Section{trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+            sections_.push_back(Section{blankTrimmed(trimmed.mid(1, trimmed.size() - 2)), {}});
             continue;
         }
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
         const bool comment = trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
-        if (eq > 0 && !comment && !raw.left(eq).trimmed().isEmpty()) {
-            sections_.back().lines.push_back(Line{raw, raw.left(eq).trimmed(), raw.mid(eq + 1).trimmed()});
+        if (eq > 0 && !comment && !blankTrimmed(raw.left(eq)).isEmpty()) {
+            sections_.back().lines.push_back(
+                Line{raw, blankTrimmed(raw.left(eq)), blankTrimmed(raw.mid(eq + 1))});
         } else {
             sections_.back().lines.push_back(Line{raw, {}, {}});
         }

@@ -47,6 +47,7 @@ void addHostileTexts() {
     QTest::newRow("letter set") << QStringLiteral("[a-z]");
     QTest::newRow("backslash") << QStringLiteral("C:\\temp\\%");
     QTest::newRow("control characters") << QStringLiteral("tab\there\r\nline\x01\x07\x1b[0m\x7f");
+    QTest::newRow("NUL character") << QStringLiteral("before") + QChar(0) + QStringLiteral("after");
     QTest::newRow("section injection") << QStringLiteral("x\r\n[DocumentSQL]\r\nDriver=postgresql");
     QTest::newRow("long text") << longText();
     QTest::newRow("invalid UTF-8") << QString::fromUtf8(
