@@ -8,6 +8,7 @@
 #include "engine/UnknownColumn.h"
 #include "engine/UserPrompt.h"
 #include "engine/ValueError.h"
+#include "engine/WritePosition.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -725,7 +726,9 @@ void DataSet::post() {
         }
         afterWrite(identity); // only what was committed is shown
     } else if (state_ == State::Insert) {
-        afterWrite(insertRow());
+        const QVariant identity = insertRow();
+        WritePosition::committed(db_); // a statement of its own commits by itself
+        afterWrite(identity);
     } else if (modified_ && recorder_) {
         {
             WriteTransaction transaction(db_, dialect_);
@@ -736,6 +739,7 @@ void DataSet::post() {
         afterWrite({});
     } else if (modified_) {
         updateRow();
+        WritePosition::committed(db_);
         afterWrite({});
     }
     modified_ = false;

@@ -1,5 +1,7 @@
 #include "engine/Sql.h"
 
+#include "engine/WritePosition.h"
+
 #include <QHash>
 #include <QSqlDriver>
 #include <QThread>
@@ -136,6 +138,10 @@ void WriteTransaction::close() {
         openTransactions()[db_.connectionName()] = depth_;
 }
 
+bool WriteTransaction::isOpenOn(const QSqlDatabase& db) {
+    return openTransactions().value(db.connectionName()) > 0;
+}
+
 void WriteTransaction::commit() {
     if (depth_ == 0) {
         Sql::execDirect(db_, dialect_.commitTransaction());
@@ -145,4 +151,6 @@ void WriteTransaction::commit() {
             Sql::execDirect(db_, release);
     }
     close();
+    if (depth_ == 0)
+        WritePosition::committed(db_); // what reads on a replica must wait for
 }

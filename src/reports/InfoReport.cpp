@@ -6,6 +6,7 @@
 #include "reports/TemplateXml.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 InfoReport::InfoReport(ReportSources::Report report, const QSqlDatabase& db, const SqlDialect& dialect)
     : report_(report), db_(db), dialect_(dialect) {}
@@ -35,7 +36,12 @@ LoadedTemplate InfoReport::builtInLayout(const QString& baseName) {
 }
 
 ReportData InfoReport::readData() const {
-    return dataOf(ReportReading(db_, dialect_).read(report_, key_));
+    if (!connections_)
+        return dataOf(ReportReading(db_, dialect_).read(report_, key_));
+    // Named after the thread: a print runs in one thread at a time, and the name goes with it.
+    const QString name = QStringLiteral("skillory-report-%1").arg(quintptr(QThread::currentThreadId()));
+    const std::unique_ptr<QueryConnection> connection = connections_(name);
+    return dataOf(ReportReading(connection->database(), dialect_).read(report_, key_));
 }
 
 ReportData InfoReport::dataOf(const std::vector<ReportRows>& rows) {

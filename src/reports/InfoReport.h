@@ -2,6 +2,7 @@
 
 #include "domain/ReportReading.h"
 #include "domain/ReportSources.h"
+#include "engine/QueryConnection.h"
 #include "reports/ReportData.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportTemplate.h"
@@ -31,6 +32,9 @@ public:
     const ReportSources::Definition& definition() const;
     void setKey(const QVariant& key) { key_ = key; }
     const QVariant& key() const { return key_; }
+    // Where readData() reads: a connection of its own from these (the read server's, when the
+    // settings name one), or the connection given above when there are none.
+    void setReadingConnections(ConnectionFactory connections) { connections_ = std::move(connections); }
 
     // The template for the language: the file beside the program for a report language, the
     // built-in layout for any other. A missing file gives an empty layout, no error.
@@ -51,4 +55,5 @@ private:
     QSqlDatabase db_;
     const SqlDialect& dialect_;
     QVariant key_;
+    ConnectionFactory connections_;
 };

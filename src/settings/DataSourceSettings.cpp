@@ -8,6 +8,30 @@
 
 namespace {
 const QString Section = QStringLiteral("DocumentSQL");
+
+// A port as the settings file gives it; empty gives `empty`.
+int portFrom(const QString& text, int empty, const char* what) {
+    if (text.isEmpty())
+        return empty;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port <= 0 || port > 65535)
+        throw DataSourceSettings::Error(
+            QStringLiteral("The settings file gives \"%1\" as the %2 in its [DocumentSQL] "
+                           "section; a port is a number from 1 to 65535.")
+                .arg(text, QLatin1String(what))
+                .toStdString());
+    return port;
+}
+} // namespace
+
+DataSourceSettings DataSourceSettings::readSide() const {
+    DataSourceSettings read = *this;
+    read.server = readServer;
+    read.port = readPort;
+    read.readServer.clear();
+    read.readPort = 0;
+    return read;
 }
 
 QString DataSourceSettings::defaultSqliteFile() {
@@ -49,18 +73,15 @@ DataSourceSettings DataSourceSettings::fromIni(const IniFile& file) {
     const int defaultPort = s.backend == Backend::PostgreSql  ? 5432
                             : s.backend == Backend::SqlServer ? 1433
                                                               : 0;
-    const QString portText = file.value(Section, QStringLiteral("Port")).trimmed();
-    if (portText.isEmpty()) {
-        s.port = defaultPort;
-    } else {
-        bool ok = false;
-        s.port = portText.toInt(&ok);
-        if (!ok || s.port <= 0 || s.port > 65535)
-            throw Error(
-                QStringLiteral("The settings file gives \"%1\" as the database port in its [DocumentSQL] "
-                               "section; a port is a number from 1 to 65535.")
-                    .arg(portText)
-                    .toStdString());
+    s.port = portFrom(file.value(Section, QStringLiteral("Port")).trimmed(), defaultPort, "database port");
+    // A read server alone reads on the database port; a read port alone, on the same server.
+    if (s.backend != Backend::Sqlite) {
+        const QString readServer = file.value(Section, QStringLiteral("ReadServer")).trimmed();
+        const QString readPort = file.value(Section, QStringLiteral("ReadPort")).trimmed();
+        if (!readServer.isEmpty() || !readPort.isEmpty()) {
+            s.readServer = readServer.isEmpty() ? s.server : readServer;
+            s.readPort = portFrom(readPort, s.port, "read server's port");
+        }
     }
     s.odbcDriver = file.value(Section, QStringLiteral("OdbcDriver"), QStringLiteral("FreeTDS")).trimmed();
     return s;

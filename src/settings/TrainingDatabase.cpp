@@ -1,8 +1,10 @@
 #include "settings/TrainingDatabase.h"
 
 #include "engine/Sql.h"
+#include "engine/WritePosition.h"
 #include "i18n/IniFile.h"
 #include "settings/PasswordProtector.h"
+#include "settings/ReadServer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +40,36 @@ DataSourceSettings TrainingDatabase::readDataSource(const QString& settingsPath)
 }
 
 void TrainingDatabase::open() {
+    loadSettings();
+    connect(settings_.current(), false);
+    // What this connection writes, reads on the read server wait for.
+    if (source_.hasReadServer())
+        WritePosition::attach(name_, ReadServer::positionFor(source_));
+}
+
+void TrainingDatabase::openForReading() {
+    loadSettings();
+    if (source_.hasReadServer() && ReadServer::worthTrying(source_)) {
+        const DataSourceSettings primary = source_;
+        source_ = primary.readSide();
+        try {
+            connect(settings_.current(), false);
+            ReadServer::reached(primary);
+            if (ReadServer::holdsWrites(database(), primary)) {
+                source_ = primary; // the settings as read, whichever server this reads on
+                return;
+            }
+        } catch (const ConnectionError& e) {
+            ReadServer::unreachable(primary, e.text());
+        } catch (const DatabaseError& e) {
+            ReadServer::unreachable(primary, e.text());
+        }
+        source_ = primary;
+    }
+    connect(settings_.current(), false);
+}
+
+void TrainingDatabase::loadSettings() {
     const IniFile file(settingsPath_);
     try {
         source_ = DataSourceSettings::fromIni(file);
@@ -47,7 +79,6 @@ void TrainingDatabase::open() {
     } catch (const PasswordProtector::Error& e) {
         throw ConnectionError(ConnectionError::Kind::BadSettings, QString::fromStdString(e.what()));
     }
-    connect(settings_.current(), false);
 }
 
 void TrainingDatabase::openWith(const LocalSettingsRecord& settings) {
@@ -71,6 +102,7 @@ void TrainingDatabase::openOrCreate() {
 }
 
 void TrainingDatabase::close() {
+    WritePosition::detach(name_);
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         db.close();
@@ -171,7 +203,7 @@ void TrainingDatabase::openServer(QSqlDatabase& db, const LocalSettingsRecord& s
 ConnectionFactory TrainingDatabase::factory(const QString& settingsPath) {
     return [settingsPath](const QString& connectionName) -> std::unique_ptr<QueryConnection> {
         auto connection = std::make_unique<TrainingDatabase>(connectionName, settingsPath);
-        connection->open();
+        connection->openForReading();
         return connection;
     };
 }

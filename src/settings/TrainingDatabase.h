@@ -35,13 +35,17 @@ public:
     TrainingDatabase(const QString& connectionName, const QString& settingsPath);
     ~TrainingDatabase() override;
 
-    // Opens connections of their own with the same settings, for work in another thread.
+    // Opens connections of their own with the same settings, for work in another thread. They
+    // read on the read server when the settings name one (see openForReading()).
     static ConnectionFactory factory(const QString& settingsPath);
     TrainingDatabase(const TrainingDatabase&) = delete;
     TrainingDatabase& operator=(const TrainingDatabase&) = delete;
 
     // The before-connect step, then the connection. Throws ConnectionError.
     void open();
+    // Like open(), but on the read server when the settings name one, it can be reached and it
+    // holds what this program wrote; otherwise on the database server, as open() does.
+    void openForReading();
     // Connects with values already read by another owner (the repair dialog's connection).
     void openWith(const LocalSettingsRecord& settings);
     // Like openWith(), but creates the embedded database file when it does not exist.
@@ -62,6 +66,7 @@ public:
     static DataSourceSettings readDataSource(const QString& settingsPath);
 
 private:
+    void loadSettings();
     void connect(const LocalSettingsRecord& settings, bool createFile);
     void openSqlite(QSqlDatabase& db, bool createFile);
     void openServer(QSqlDatabase& db, const LocalSettingsRecord& settings);

@@ -50,6 +50,7 @@ void TInfoReportHost::setKeyFromCurrentRecord() {
 
 void TInfoReportHost::showReport() {
     InfoReport report(report_, module_->database(), module_->dialect());
+    report.setReadingConnections(module_->readingConnections());
     report.setKey(key_);
     const LoadedTemplate loaded = report.loadTemplate(place_.language, place_.programFolder);
     const ReportData data = report.readData(); // a refused query ends the print here
