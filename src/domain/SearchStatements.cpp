@@ -1,5 +1,7 @@
 #include "domain/SearchStatements.h"
 
+#include "engine/ColumnValues.h"
+
 #include "domain/StatementRows.h"
 #include "engine/ValueError.h"
 #include "i18n/RegionalDates.h"
@@ -324,7 +326,7 @@ BoundStatement build(Page page, const QStringList& boxTexts) {
     QVariantList values;
     for (size_t i = 0; i < d.conditions.size(); ++i) {
         const Condition& c = d.conditions[i];
-        const QString& typed = boxTexts[qsizetype(i)];
+        const QString typed = ColumnValues::withoutNuls(boxTexts[qsizetype(i)]);
         if (typed.isEmpty())
             continue;
         statement << conditionLine(c);

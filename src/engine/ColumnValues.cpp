@@ -88,6 +88,11 @@ QVariant fromDatabase(const ColumnDef& column, const QVariant& raw) {
     return raw.toByteArray();
 }
 
+QString withoutNuls(QString text) {
+    text.remove(QChar(0));
+    return text;
+}
+
 QVariant normalized(const ColumnDef& column, const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return {};
@@ -98,7 +103,7 @@ QVariant normalized(const ColumnDef& column, const QVariant& value) {
     switch (column.type) {
     case ColumnType::Text:
     case ColumnType::Memo:
-        return value.toString();
+        return withoutNuls(value.toString());
     case ColumnType::Integer:
     case ColumnType::SmallInt:
     case ColumnType::Identity: {

@@ -18,6 +18,9 @@ QVariant fromDatabase(const ColumnDef& column, const QVariant& raw);
 // A value about to be stored: converted to the column's type, money to four decimals, date
 // and time to whole seconds, empty text to NULL for non-text columns. Throws ValueError.
 QVariant normalized(const ColumnDef& column, const QVariant& value);
+// A NUL is no character of a text: PostgreSQL cannot store one, and its driver would end the
+// statement's values at it. Typed, pasted and imported texts lose theirs.
+QString withoutNuls(QString text);
 
 bool isEmpty(const QVariant& value);
 

@@ -72,6 +72,11 @@ QStringList onlyBox(Page page, size_t box, const QString& text) {
     return boxes;
 }
 
+// What the database keeps of a text: a NUL is no character of it.
+QString asStored(QString text) {
+    return text.remove(QChar(0));
+}
+
 // What an INI line keeps of a value: one line, its ends trimmed.
 QString asOneLine(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
@@ -110,11 +115,11 @@ private slots:
         Sql::run(db,
                  QStringLiteral("INSERT INTO dbo.TrainingRequest (RequestID, EmployeeNo, CourseNotes) "
                                 "VALUES (987654, 'H-1', ?)"),
-                 {text});
+                 {asStored(text)});
         QCOMPARE(Sql::scalar(db, QStringLiteral(
                                      "SELECT CourseNotes FROM dbo.TrainingRequest WHERE RequestID = 987654"))
                      .toString(),
-                 text);
+                 asStored(text));
 
         for (const Page page : SearchStatements::pages()) {
             const auto& conditions = SearchStatements::definition(page).conditions;
@@ -172,7 +177,7 @@ private slots:
         QCOMPARE(Sql::scalar(conn->database(),
                              QStringLiteral("SELECT Notes FROM dbo.Employee WHERE EmployeeNo = 'H-1'"))
                      .toString(),
-                 text);
+                 asStored(text));
         QCOMPARE(Sql::scalar(conn->database(), QStringLiteral("SELECT count(*) FROM dbo.Employee")).toInt(),
                  1);
     }
