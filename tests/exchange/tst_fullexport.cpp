@@ -13,18 +13,25 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <sys/mount.h>
 
 namespace {
 
-// More than the tmpfs holds in any format: 2,000 rows with a code, a long text and a number.
+// More than the tmpfs holds in any format: 2,000 rows with a code, a text of 300 characters and a
+// number.
 ExportTable bigTable() {
     using K = ResultStore::Kind;
     auto rows = std::make_shared<ResultStore>(
         std::vector<ResultStore::Column>{{"Code", K::Text}, {"Notes", K::Text}, {"Count", K::Integer}});
-    const QString notes = ExportFixture::longText().left(300);
-    for (int r = 0; r < 2000; ++r)
+    // Texts that do not compress, so that the zipped formats outgrow the folder too.
+    std::mt19937 random(7);
+    for (int r = 0; r < 2000; ++r) {
+        QString notes;
+        while (notes.size() < 300)
+            notes += QString::number(random(), 36);
         rows->appendRow({QStringLiteral("R%1").arg(r), notes, r});
+    }
     return ExportTable(rows, {{QStringLiteral("Code"), QStringLiteral("Code"), ColumnType::Text, 10},
                               {QStringLiteral("Notes"), QStringLiteral("Notes"), ColumnType::Memo, 0},
                               {QStringLiteral("Count"), QStringLiteral("Count"), ColumnType::Integer, 0}});
