@@ -317,6 +317,8 @@ bool KeptQualifications::keep(const QualificationOptions& options) const {
     if (keepsFor(options))
         return false;
     WriteTransaction transaction(db_, dialect_);
+    if (dialect_.backend() == Backend::PostgreSql) // not a word on each trigger not there to drop
+        Sql::execDirect(db_, QStringLiteral("SET LOCAL client_min_messages = warning"));
     for (const QString& statement : dropTriggerStatements(dialect_) + triggerStatements(dialect_))
         Sql::execDirect(db_, statement);
     Sql::execDirect(db_, QStringLiteral("DELETE FROM %1").arg(dialect_.table(RuleTable)));
