@@ -1,7 +1,9 @@
 // The training matrix of one department and the recertification due list on the large sample
 // data, read the way the pages read them, next to the database's own command-line program
-// running the same SQL to /dev/null. Prints rows, the program's time, the command line's time
-// and their ratio.
+// running the same SQL to /dev/null. Each figure is read from the kept qualification state and
+// from every trainee row (the reference); prints rows, the program's time, the command line's
+// time and their ratio, and the kept time as a share of the computed one. A database without the
+// kept state gets it filled first, as an upgrade does, and the time that took is printed.
 //
 //   build/bench/bench_qualifications [--large FILE | --postgres HOST:PORT]
 //
@@ -10,6 +12,8 @@
 #include "BenchFigure.h"
 #include "BenchPostgres.h"
 #include "BenchSqlite.h"
+#include "domain/DatabaseProperties.h"
+#include "domain/KeptQualifications.h"
 #include "domain/QualificationQuery.h"
 #include "domain/TrainingMatrix.h"
 #include "engine/Sql.h"
@@ -79,6 +83,27 @@ void line(const QString& what, int rows, double ms, double referenceMs) {
                  QStringLiteral("%1 rows").arg(rows));
 }
 
+// One figure read from the kept state and from every trainee row (the reference), each next to
+// the command line running the same SQL, and the kept time as a share of the computed one.
+template <typename Read, typename Statement>
+void compare(const QString& what, const Read& read, const Statement& statement, const QString& file,
+             const QString& hostPort) {
+    using Source = QualificationQuery::Source;
+    int keptRows = 0, computedRows = 0;
+    const double keptMs = bestMs([&] { keptRows = read(Source::Kept); });
+    line(what + QStringLiteral(", kept"), keptRows, keptMs,
+         commandLineMs(file, hostPort, withLiterals(statement(Source::Kept))));
+    const double computedMs = bestMs([&] { computedRows = read(Source::Computed); });
+    const double computedCommandMs = commandLineMs(file, hostPort, withLiterals(statement(Source::Computed)));
+    line(what + QStringLiteral(", computed"), computedRows, computedMs, computedCommandMs);
+    out << QStringLiteral("%1  kept / computed %2, kept / computed on the command line %3%4")
+               .arg(QString(), -44)
+               .arg(computedMs > 0 ? keptMs / computedMs : 0, 0, 'f', 2)
+               .arg(computedCommandMs > 0 ? keptMs / computedCommandMs : 0, 0, 'f', 2)
+               .arg(keptRows == computedRows ? QString() : QStringLiteral("  ROWS DIFFER"))
+        << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,39 +139,57 @@ int main(int argc, char** argv) {
                                  dialect.table(QStringLiteral("Employee"))))
             .toString();
     const QDate today(2026, 1, 1);
-    const QualificationQuery query(dialect, QualificationOptions());
+    const QualificationOptions options = QualificationOptions::load(DatabaseProperties(db, dialect));
+    const QualificationQuery query(dialect, options);
     const std::vector<QualificationState> gaps = {QualificationState::Expiring, QualificationState::Expired,
                                                   QualificationState::Missing, QualificationState::Planned};
     out << "Qualifications on " << (hostPort.isEmpty() ? file : hostPort) << ", as of "
         << today.toString(Qt::ISODate) << ", best of " << BenchRuns << " runs" << Qt::endl;
 
+    // A database from before the kept state gets it here, as the upgrade gives it.
+    QElapsedTimer fill;
+    fill.start();
+    const bool filled = KeptQualifications(db, dialect).keep(options);
+    out << (filled ? QStringLiteral("kept state filled in %1 ms").arg(fill.nsecsElapsed() / 1e6, 0, 'f', 0)
+                   : QStringLiteral("kept state there already"))
+        << Qt::endl;
+
+    using Source = QualificationQuery::Source;
     QualificationFilter oneDepartment;
     oneDepartment.departments = QStringList{department};
-    int rows = 0, cells = 0;
-    const double matrixMs = bestMs([&] {
-        const auto pairs = query.rows(db, oneDepartment, today, 60);
-        const TrainingMatrix matrix = TrainingMatrix::fromRows(*pairs);
-        rows = matrix.toStore()->rowCount();
-        cells = pairs->rowCount();
-    });
-    line(QStringLiteral("matrix of %1 (%2 cells)").arg(department).arg(cells), rows, matrixMs,
-         commandLineMs(file, hostPort, withLiterals(query.statement(oneDepartment, today, 60))));
+    int cells = 0;
+    compare(
+        QStringLiteral("matrix of %1").arg(department),
+        [&](Source source) {
+            const auto pairs =
+                query.rows(db, oneDepartment, today, 60, {}, QualificationQuery::Order::ByEmployee, source);
+            cells = pairs->rowCount();
+            return TrainingMatrix::fromRows(*pairs).toStore()->rowCount();
+        },
+        [&](Source source) {
+            return query.statement(oneDepartment, today, 60, {}, QualificationQuery::Order::ByEmployee,
+                                   source);
+        },
+        file, hostPort);
+    out << QStringLiteral("(the matrix holds %1 cells)").arg(cells) << Qt::endl;
 
     // The due list page lets its grid sort, so its rows come in any order.
     const auto any = QualificationQuery::Order::Any;
-    const double departmentDueMs =
-        bestMs([&] { rows = query.rows(db, oneDepartment, today, 60, gaps, any)->rowCount(); });
-    line(QStringLiteral("due list of %1").arg(department), rows, departmentDueMs,
-         commandLineMs(file, hostPort, withLiterals(query.statement(oneDepartment, today, 60, gaps, any))));
-    const double dueMs = bestMs([&] { rows = query.rows(db, {}, today, 60, gaps, any)->rowCount(); });
-    line(QStringLiteral("whole due list"), rows, dueMs,
-         commandLineMs(file, hostPort, withLiterals(query.statement({}, today, 60, gaps, any))));
-
-    int expiring = 0;
-    const double countMs =
-        bestMs([&] { expiring = query.count(db, {}, today, 60, {QualificationState::Expiring}); });
-    line(QStringLiteral("expiring count (reminder)"), expiring, countMs,
-         commandLineMs(file, hostPort,
-                       withLiterals(query.countStatement({}, today, 60, {QualificationState::Expiring}))));
+    compare(
+        QStringLiteral("due list of %1").arg(department),
+        [&](Source source) {
+            return query.rows(db, oneDepartment, today, 60, gaps, any, source)->rowCount();
+        },
+        [&](Source source) { return query.statement(oneDepartment, today, 60, gaps, any, source); }, file,
+        hostPort);
+    compare(
+        QStringLiteral("whole due list"),
+        [&](Source source) { return query.rows(db, {}, today, 60, gaps, any, source)->rowCount(); },
+        [&](Source source) { return query.statement({}, today, 60, gaps, any, source); }, file, hostPort);
+    const std::vector<QualificationState> expiring = {QualificationState::Expiring};
+    compare(
+        QStringLiteral("expiring count (reminder)"),
+        [&](Source source) { return query.count(db, {}, today, 60, expiring, source); },
+        [&](Source source) { return query.countStatement({}, today, 60, expiring, source); }, file, hostPort);
     return 0;
 }

@@ -2,7 +2,9 @@
 // localsettings.dat, and its first administrator "Admin" with the right "Insert/Delete"
 // on every screen. The administrator's password is read from standard input.
 // With --upgrade it brings an existing database of an older version up to today's columns.
+#include "domain/DatabaseProperties.h"
 #include "domain/FirstAdministrator.h"
+#include "domain/KeptQualifications.h"
 #include "domain/PasswordHasher.h"
 #include "engine/SchemaInstaller.h"
 #include "engine/SchemaUpgrade.h"
@@ -68,6 +70,10 @@ int main(int argc, char* argv[]) {
                 if (TableCatalogue::createdOnFirstUse(table.name))
                     SchemaInstaller::ensureTable(database.database(), database.dialect(), table.name);
             const QStringList widened = SchemaUpgrade::run(database.database(), database.dialect());
+            // Databases from before the kept qualification state get it filled now.
+            KeptQualifications(database.database(), database.dialect())
+                .keep(
+                    QualificationOptions::load(DatabaseProperties(database.database(), database.dialect())));
             QTextStream out(stdout);
             if (widened.isEmpty())
                 out << "The database is up to date." << Qt::endl;

@@ -1,5 +1,6 @@
 #include "domain/QualificationQuery.h"
 
+#include "domain/KeptQualifications.h"
 #include "domain/StatementRows.h"
 #include "engine/DayArithmetic.h"
 #include "engine/SemiJoin.h"
@@ -69,37 +70,9 @@ QString QualificationQuery::employees() const {
              column(QStringLiteral("e"), "CurrentPositionID"));
 }
 
-BoundStatement QualificationQuery::build(const QualificationFilter& filter, const QDate& today,
-                                         int horizonDays, const std::vector<QualificationState>& states,
-                                         bool counting, Order order) const {
-    QVariantList values;
-    const QString e = QStringLiteral("e");
+QString QualificationQuery::computedHistory(const QualificationFilter& filter, QVariantList& values) const {
     const QString ev = QStringLiteral("ev");
     const QString t = QStringLiteral("t");
-
-    // Employee × required course, worked out once and looked up by the history below. A position
-    // may list a course twice; it is required once.
-    QString pairs =
-        QStringLiteral(
-            "SELECT %1 AS EmployeeNo, %2 AS FullName, %3 AS DepartmentCode, %4 AS DepartmentName, "
-            "%5 AS GroupCode, %6 AS PositionID, %7 AS PositionName, %8 AS CourseCode, %9 AS CourseName, "
-            "%10 AS RecertificationDays")
-            .arg(column(e, "EmployeeNo"), column(e, "FullName"), column(e, "DepartmentCode"),
-                 column(QStringLiteral("d"), "DepartmentName"), column(e, "GroupCode"),
-                 column(e, "CurrentPositionID"), column(QStringLiteral("p"), "PositionName"),
-                 column(QStringLiteral("r"), "CourseCode"), column(QStringLiteral("c"), "CourseName"),
-                 column(QStringLiteral("c"), "Recertification"));
-    pairs +=
-        QStringLiteral(" FROM %1 JOIN (SELECT DISTINCT %2, %3 FROM %4) r ON %5 = %6 JOIN %7 c ON %8 = %9")
-            .arg(employees(), dialect_.quote(QStringLiteral("ID")),
-                 dialect_.quote(QStringLiteral("CourseCode")), table("TrainingPositionTrainingRequirements"),
-                 column(QStringLiteral("r"), "ID"), column(e, "CurrentPositionID"), table("TrainingCourse"),
-                 column(QStringLiteral("c"), "CourseCode"), column(QStringLiteral("r"), "CourseCode"));
-    pairs += QStringLiteral(" LEFT JOIN %1 d ON %2 = %3 WHERE ")
-                 .arg(table("Department"), column(QStringLiteral("d"), "DepartmentNo"),
-                      column(e, "DepartmentCode")) +
-             employeeConditions(filter, today, values).join(QStringLiteral(" AND "));
-
     // The trainee rows of those pairs only, per course and employee: the latest qualifying date
     // and the first planned event. Grouped by course first, so the trainee rows are read along
     // the events of each course rather than all over the table.
@@ -126,6 +99,51 @@ BoundStatement QualificationQuery::build(const QualificationFilter& filter, cons
     if (!historyWhere.isEmpty())
         history += QStringLiteral(" WHERE ") + historyWhere.join(QStringLiteral(" AND "));
     history += QStringLiteral(" GROUP BY %1, %2").arg(column(ev, "CourseCode"), column(t, "Trainee"));
+
+    return history;
+}
+
+BoundStatement QualificationQuery::build(const QualificationFilter& filter, const QDate& today,
+                                         int horizonDays, const std::vector<QualificationState>& states,
+                                         bool counting, Order order, Source source) const {
+    QVariantList values;
+    const QString e = QStringLiteral("e");
+
+    // Employee × required course, worked out once and looked up by the history below. A position
+    // may list a course twice; it is required once.
+    QString pairs =
+        QStringLiteral(
+            "SELECT %1 AS EmployeeNo, %2 AS FullName, %3 AS DepartmentCode, %4 AS DepartmentName, "
+            "%5 AS GroupCode, %6 AS PositionID, %7 AS PositionName, %8 AS CourseCode, %9 AS CourseName, "
+            "%10 AS RecertificationDays")
+            .arg(column(e, "EmployeeNo"), column(e, "FullName"), column(e, "DepartmentCode"),
+                 column(QStringLiteral("d"), "DepartmentName"), column(e, "GroupCode"),
+                 column(e, "CurrentPositionID"), column(QStringLiteral("p"), "PositionName"),
+                 column(QStringLiteral("r"), "CourseCode"), column(QStringLiteral("c"), "CourseName"),
+                 column(QStringLiteral("c"), "Recertification"));
+    pairs +=
+        QStringLiteral(" FROM %1 JOIN (SELECT DISTINCT %2, %3 FROM %4) r ON %5 = %6 JOIN %7 c ON %8 = %9")
+            .arg(employees(), dialect_.quote(QStringLiteral("ID")),
+                 dialect_.quote(QStringLiteral("CourseCode")), table("TrainingPositionTrainingRequirements"),
+                 column(QStringLiteral("r"), "ID"), column(e, "CurrentPositionID"), table("TrainingCourse"),
+                 column(QStringLiteral("c"), "CourseCode"), column(QStringLiteral("r"), "CourseCode"));
+    pairs += QStringLiteral(" LEFT JOIN %1 d ON %2 = %3 WHERE ")
+                 .arg(table("Department"), column(QStringLiteral("d"), "DepartmentNo"),
+                      column(e, "DepartmentCode")) +
+             employeeConditions(filter, today, values).join(QStringLiteral(" AND "));
+
+    QString history;
+    if (source == Source::Kept)
+        history =
+            QStringLiteral("SELECT %1 AS Trainee, %2 AS CourseCode, %3 AS LastCompleted, %4 AS PlannedDate "
+                           "FROM %5")
+                .arg(dialect_.quote(QStringLiteral("EmployeeNo")),
+                     dialect_.quote(QStringLiteral("CourseCode")),
+                     dialect_.quote(QStringLiteral("LastCompleted")),
+                     dialect_.quote(QStringLiteral("PlannedDate")),
+                     dialect_.table(KeptQualifications::Table));
+    else
+        history = computedHistory(filter, values);
 
     const QString dueDate =
         QStringLiteral("CASE WHEN pairs.RecertificationDays > 0 THEN %1 END")
@@ -170,14 +188,17 @@ BoundStatement QualificationQuery::build(const QualificationFilter& filter, cons
 
 BoundStatement QualificationQuery::statement(const QualificationFilter& filter, const QDate& today,
                                              int horizonDays, const std::vector<QualificationState>& states,
-                                             Order order) const {
-    return build(filter, today, horizonDays, states, false, order);
+                                             Order order, Source source) const {
+    return build(filter, today, horizonDays, states, false, order,
+                 source == Source::Kept ? source : Source::Computed);
 }
 
 BoundStatement QualificationQuery::countStatement(const QualificationFilter& filter, const QDate& today,
                                                   int horizonDays,
-                                                  const std::vector<QualificationState>& states) const {
-    return build(filter, today, horizonDays, states, true, Order::Any);
+                                                  const std::vector<QualificationState>& states,
+                                                  Source source) const {
+    return build(filter, today, horizonDays, states, true, Order::Any,
+                 source == Source::Kept ? source : Source::Computed);
 }
 
 std::vector<ResultStore::Column> QualificationQuery::columns() {
@@ -192,18 +213,28 @@ std::vector<ResultStore::Column> QualificationQuery::columns() {
         {QStringLiteral("PlannedDate"), K::DateTime},   {QStringLiteral("State"), K::Text}};
 }
 
-std::shared_ptr<ResultStore>
-QualificationQuery::rows(const QSqlDatabase& db, const QualificationFilter& filter, const QDate& today,
-                         int horizonDays, const std::vector<QualificationState>& states, Order order) const {
-    return readStatementRows(db, statement(filter, today, horizonDays, states, order), columns());
+std::shared_ptr<ResultStore> QualificationQuery::rows(const QSqlDatabase& db,
+                                                      const QualificationFilter& filter, const QDate& today,
+                                                      int horizonDays,
+                                                      const std::vector<QualificationState>& states,
+                                                      Order order, Source source) const {
+    return readStatementRows(db, statement(filter, today, horizonDays, states, order, resolved(db, source)),
+                             columns());
 }
 
 int QualificationQuery::count(const QSqlDatabase& db, const QualificationFilter& filter, const QDate& today,
-                              int horizonDays, const std::vector<QualificationState>& states) const {
-    const BoundStatement counting = countStatement(filter, today, horizonDays, states);
+                              int horizonDays, const std::vector<QualificationState>& states,
+                              Source source) const {
+    const BoundStatement counting = countStatement(filter, today, horizonDays, states, resolved(db, source));
     QSqlQuery query = Sql::prepare(db, counting.text);
     for (const QVariant& value : counting.values)
         query.addBindValue(value);
     Sql::exec(query);
     return query.next() ? query.value(0).toInt() : 0;
+}
+
+QualificationQuery::Source QualificationQuery::resolved(const QSqlDatabase& db, Source source) const {
+    if (source != Source::Best)
+        return source;
+    return KeptQualifications(db, dialect_).keepsFor(options_) ? Source::Kept : Source::Computed;
 }

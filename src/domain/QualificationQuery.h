@@ -32,15 +32,20 @@ public:
     QualificationQuery(const SqlDialect& dialect, QualificationOptions options);
 
     enum class Order { ByEmployee, Any };
+    // Where the latest completions come from: worked out from every trainee row (the rule as
+    // written above, and the reference for the kept state), or read from the state the database
+    // keeps (KeptQualifications); Best reads the kept state when it is kept for these options.
+    enum class Source { Best, Computed, Kept };
     // Rows of employee × required course in the given states (every state when empty), by
     // employee name, employee number and course code, or in any order (a grid sorts them itself,
     // and sorting half a million rows is a good part of the work); horizonDays: N of "expiring".
     BoundStatement statement(const QualificationFilter& filter, const QDate& today, int horizonDays,
                              const std::vector<QualificationState>& states = {},
-                             Order order = Order::ByEmployee) const;
+                             Order order = Order::ByEmployee, Source source = Source::Computed) const;
     // How many such rows there are.
     BoundStatement countStatement(const QualificationFilter& filter, const QDate& today, int horizonDays,
-                                  const std::vector<QualificationState>& states = {}) const;
+                                  const std::vector<QualificationState>& states = {},
+                                  Source source = Source::Computed) const;
     // The result's columns: EmployeeNo, FullName, DepartmentCode, DepartmentName, GroupCode,
     // PositionID, PositionName, CourseCode, CourseName, RecertificationDays, LastCompleted,
     // DueDate, PlannedDate and State (a state's name).
@@ -49,20 +54,26 @@ public:
     std::shared_ptr<ResultStore> rows(const QSqlDatabase& db, const QualificationFilter& filter,
                                       const QDate& today, int horizonDays,
                                       const std::vector<QualificationState>& states = {},
-                                      Order order = Order::ByEmployee) const;
+                                      Order order = Order::ByEmployee, Source source = Source::Best) const;
     int count(const QSqlDatabase& db, const QualificationFilter& filter, const QDate& today, int horizonDays,
-              const std::vector<QualificationState>& states = {}) const;
+              const std::vector<QualificationState>& states = {}, Source source = Source::Best) const;
+    // Best made definite for the database: Kept or Computed.
+    Source resolved(const QSqlDatabase& db, Source source) const;
 
     const QualificationOptions& options() const { return options_; }
 
 private:
     BoundStatement build(const QualificationFilter& filter, const QDate& today, int horizonDays,
-                         const std::vector<QualificationState>& states, bool counting, Order order) const;
+                         const std::vector<QualificationState>& states, bool counting, Order order,
+                         Source source) const;
     QString column(const QString& alias, const char* name) const;
     QString table(const char* name) const;
     // "column IN (?, ?)" over the list, its values bound; a condition never true for no values.
     QString inList(const QString& column, const QStringList& list, QVariantList& values) const;
     QString qualifyingCondition(QVariantList& values) const;
+    // "history": per employee and course of "pairs", the latest qualifying date and the first
+    // planned start, from every trainee row.
+    QString computedHistory(const QualificationFilter& filter, QVariantList& values) const;
     // The conditions on the employees ("e", with their position "p"), their values bound.
     QStringList employeeConditions(const QualificationFilter& filter, const QDate& today,
                                    QVariantList& values) const;

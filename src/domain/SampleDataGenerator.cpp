@@ -1,4 +1,6 @@
 #include "domain/SampleDataGenerator.h"
+#include "domain/DatabaseProperties.h"
+#include "domain/KeptQualifications.h"
 
 #include "domain/SampleWords.h"
 #include "engine/BatchInserter.h"
@@ -1243,6 +1245,9 @@ void SampleDataGenerator::generate(SampleScale scale) {
         Run run(db_, dialect_, scale, counts, progress_, chunkRows_);
         try {
             run.fill(existingRoles);
+            // The qualification state is filled once at the end rather than row by row.
+            KeptQualifications(db_, dialect_)
+                .keep(QualificationOptions::load(DatabaseProperties(db_, dialect_)));
             return;
         } catch (...) {
             failure = std::current_exception();

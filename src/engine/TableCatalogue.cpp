@@ -246,6 +246,19 @@ std::vector<TableDef> buildCatalogue() {
                   text("ColumnName", 60), col("OldValue", Memo), col("NewValue", Memo)},
                  key({"ChangeID"}),
                  {index({"TableName", "RecordKey"}), index({"ChangedAt"}), index({"UserName"})}});
+    // Per employee and course, the latest completion that counts and the first planned start,
+    // kept up to date by triggers so the due list need not read every trainee row.
+    t.push_back({QStringLiteral("QualificationHolding"),
+                 {text("EmployeeNo", 20, true), text("CourseCode", 10, true), col("LastCompleted", Date),
+                  col("PlannedDate", Date)},
+                 key({"EmployeeNo", "CourseCode"}),
+                 {}});
+    // The qualification options those triggers follow: one row per status of a Kind
+    // (Completed, Planned, Canceled), and a PassMark row when a pass mark is required.
+    t.push_back({QStringLiteral("QualificationRule"),
+                 {text("Kind", 10, true), text("Status", 10), col("PassMark", Float)},
+                 {},
+                 {}});
     return t;
 }
 
@@ -271,7 +284,8 @@ const ColumnDef* TableDef::identityColumn() const {
 
 bool TableCatalogue::createdOnFirstUse(const QString& tableName) {
     static const QStringList later{QStringLiteral("DatabaseProperty"), QStringLiteral("AppointmentSequence"),
-                                   QStringLiteral("ChangeHistory")};
+                                   QStringLiteral("ChangeHistory"), QStringLiteral("QualificationHolding"),
+                                   QStringLiteral("QualificationRule")};
     const TableDef* table = find(tableName);
     return table && later.contains(table->name);
 }

@@ -1,6 +1,7 @@
 #include "windows/TQualificationOptionsDialog.h"
 
 #include "domain/DatabaseProperties.h"
+#include "domain/KeptQualifications.h"
 #include "domain/QualificationAccess.h"
 #include "domain/QualificationOptions.h"
 #include "domain/QualificationReminder.h"
@@ -103,6 +104,8 @@ void TQualificationOptionsDialog::accept() {
             options.plannedStatuses = QualificationOptions::parseList(planned_->text());
             options.canceledStatuses = QualificationOptions::parseList(canceled_->text());
             options.save(DatabaseProperties(db_, dialect_));
+            // The kept state follows the options it was worked out for.
+            KeptQualifications(db_, dialect_).keep(options);
         }
         QualificationReminder(db_, dialect_)
             .setDepartments(user_.UserName, QualificationOptions::parseList(reminder_->text()));

@@ -1,6 +1,7 @@
 // The command-line tools an administrator uses to set up a database.
 #include "OlderSchema.h"
 #include "TestDatabase.h"
+#include "domain/KeptQualifications.h"
 #include "domain/LoginService.h"
 #include "domain/PasswordHasher.h"
 #include "engine/SchemaInstaller.h"
@@ -108,6 +109,13 @@ private slots:
                          .arg(conn->dialect().table("User")));
         Sql::run(db, QStringLiteral("INSERT INTO dbo.TrainingAuthority (UserName, ScreenName, Authority) "
                                     "VALUES ('Old', 'Courses', 'Update')"));
+        // A completed course, which the kept qualification state must hold after the upgrade.
+        Sql::run(db,
+                 QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, Status, ActualEndDate) "
+                                "VALUES ('V1', 'C1', 'Completed', ?)"),
+                 {QDateTime(QDate(2025, 3, 1), QTime(0, 0))});
+        Sql::run(db, QStringLiteral(
+                         "INSERT INTO dbo.TrainingEventTrainee (EventNo, Trainee) VALUES ('V1', 'E1')"));
 
         const Run upgrade = runTool(QStringLiteral("skillory-create-db"), args, {});
         QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
@@ -117,6 +125,12 @@ private slots:
                  255);
         QCOMPARE(SchemaInstaller::existingTables(db, conn->dialect()).size(),
                  qsizetype(TableCatalogue::tables().size()));
+        QVERIFY(KeptQualifications(db, conn->dialect()).keepsFor({}));
+        QCOMPARE(
+            Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM dbo.QualificationHolding WHERE EmployeeNo = "
+                                           "'E1' AND CourseCode = 'C1' AND LastCompleted IS NOT NULL"))
+                .toInt(),
+            1);
         const auto old =
             LoginService(db, conn->dialect())
                 .signIn(QStringLiteral("Old"), QStringLiteral("Plain1"), BuiltInMessages::loginWindow());
