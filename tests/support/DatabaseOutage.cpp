@@ -17,6 +17,7 @@ QString awayPath(const TestDatabase& database) {
 DatabaseOutage::DatabaseOutage() {
     if (TestDatabase::backend() != Backend::PostgreSql)
         return;
+    // The folder itself becomes the cluster's: pg-cluster hands it to the server's own user.
     clusterDir_ =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/skillory-outage-XXXXXX"));
     const QString port = cluster(QStringLiteral("start")).trimmed();
@@ -37,7 +38,7 @@ DatabaseOutage::~DatabaseOutage() {
 QString DatabaseOutage::cluster(const QString& action) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(SKILLORY_PG_CLUSTER), {action, clusterDir_->path() + QStringLiteral("/pg")});
+    process.start(QStringLiteral(SKILLORY_PG_CLUSTER), {action, clusterDir_->path()});
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return {};
@@ -47,7 +48,7 @@ QString DatabaseOutage::cluster(const QString& action) {
 void DatabaseOutage::begin(const TestDatabase& database) {
     if (clusterDir_) {
         if (QProcess::execute(QStringLiteral(SKILLORY_PG_CLUSTER),
-                              {QStringLiteral("pause"), clusterDir_->path() + QStringLiteral("/pg")}) != 0)
+                              {QStringLiteral("pause"), clusterDir_->path()}) != 0)
             qFatal("the test cluster did not stop");
         return;
     }
@@ -59,7 +60,7 @@ void DatabaseOutage::begin(const TestDatabase& database) {
 void DatabaseOutage::end(const TestDatabase& database) {
     if (clusterDir_) {
         if (QProcess::execute(QStringLiteral(SKILLORY_PG_CLUSTER),
-                              {QStringLiteral("resume"), clusterDir_->path() + QStringLiteral("/pg")}) != 0)
+                              {QStringLiteral("resume"), clusterDir_->path()}) != 0)
             qFatal("the test cluster did not start again");
         return;
     }
