@@ -110,7 +110,6 @@ private slots:
         QFETCH(bool, newRow);
         QFETCH(int, postsWhileAway);
         DataSet& instructors = *dm->InstructorTable;
-        QStringList expected;
         if (newRow) {
             instructors.insert();
             instructors.setValue(QStringLiteral("InstructorCode"), QStringLiteral("I1"));
