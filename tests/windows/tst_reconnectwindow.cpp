@@ -9,6 +9,8 @@
 #include "engine/ConnectionLoss.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
+#include "windows/RecordPage.h"
+#include "windows/RecordToolbar.h"
 #include "windows/TMainForm.h"
 
 #include <QAction>
