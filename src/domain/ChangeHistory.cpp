@@ -137,7 +137,9 @@ void ChangeHistory::write(const std::vector<RowChange>& changes) {
     }
     for (size_t start = 0; start < rows.size(); start += RowsPerStatement) {
         const size_t end = std::min(rows.size(), start + RowsPerStatement);
-        QSqlQuery query = insertStatement(int(end - start));
+        QSqlQuery oneOff;
+        QSqlQuery& query = bulkRuns_ > 0 ? preparedInsert(int(end - start))
+                                         : (oneOff = Sql::prepare(db_, insertText(int(end - start))));
         for (size_t i = start; i < end; ++i)
             for (const QVariant& v : rows[i])
                 query.addBindValue(v);
@@ -145,20 +147,21 @@ void ChangeHistory::write(const std::vector<RowChange>& changes) {
     }
 }
 
-QSqlQuery ChangeHistory::insertStatement(int rows) {
-    if (bulkRuns_ > 0)
-        if (const auto prepared = preparedInserts_.find(rows); prepared != preparedInserts_.end())
-            return prepared->second;
+QString ChangeHistory::insertText(int rows) const {
     QStringList quoted;
     for (const QString& c : Columns)
         quoted << dialect_.quote(c);
     const QStringList groups(rows, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery query = Sql::prepare(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                            .arg(dialect_.table(Table), quoted.join(QStringLiteral(", ")),
-                                                 groups.join(QStringLiteral(", "))));
-    if (bulkRuns_ > 0)
-        preparedInserts_.emplace(rows, query);
-    return query;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(dialect_.table(Table), quoted.join(QStringLiteral(", ")), groups.join(QStringLiteral(", ")));
+}
+
+// While a bulk run lasts, the insert of each number of rows is prepared once.
+QSqlQuery& ChangeHistory::preparedInsert(int rows) {
+    auto prepared = preparedInserts_.find(rows);
+    if (prepared == preparedInserts_.end())
+        prepared = preparedInserts_.emplace(rows, Sql::prepare(db_, insertText(rows))).first;
+    return prepared->second;
 }
 
 void ChangeHistory::beginBulk() {

@@ -61,7 +61,8 @@ public:
 
 private:
     void write(const std::vector<RowChange>& changes);
-    QSqlQuery insertStatement(int rows);
+    QString insertText(int rows) const;
+    QSqlQuery& preparedInsert(int rows);
 
     QSqlDatabase db_;
     const SqlDialect& dialect_;

@@ -821,21 +821,22 @@ QVariant DataSet::insertRow() {
         values << buffer_.values[i];
     }
     const BoundStatement statement = RowStatements(table_, dialect_).insert(written, values);
-    QSqlQuery query;
+    QSqlQuery oneOff;
+    QSqlQuery* query = &oneOff;
     if (bulkAppends_ > 0) {
         auto prepared = preparedInserts_.find(statement.text);
         if (prepared == preparedInserts_.end())
             prepared = preparedInserts_.emplace(statement.text, Sql::prepare(db_, statement.text)).first;
-        query = prepared->second;
+        query = &prepared->second;
     } else {
-        query = Sql::prepare(db_, statement.text);
+        oneOff = Sql::prepare(db_, statement.text);
     }
     for (const QVariant& v : statement.values)
-        query.addBindValue(v);
-    Sql::exec(query);
+        query->addBindValue(v);
+    Sql::exec(*query);
     QVariant newIdentity;
-    if (table_.identityColumn() && query.next())
-        newIdentity = query.value(0);
+    if (table_.identityColumn() && query->next())
+        newIdentity = query->value(0);
     return newIdentity;
 }
 

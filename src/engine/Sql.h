@@ -44,9 +44,6 @@ public:
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     void commit();
-    // Whether a write transaction is open on the connection (in this thread).
-    static bool isOpenOn(const QSqlDatabase& db);
-
     // Whether a write transaction is open on the connection, in this thread.
     static bool isOpenOn(const QSqlDatabase& db);
 
