@@ -34,7 +34,10 @@ QDate dayOf(const QVariant& raw) {
 }
 
 QSqlQuery run(const QSqlDatabase& db, const BoundStatement& statement) {
-    QSqlQuery query = Sql::prepare(db, statement.text, true);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.text))
+        throw DatabaseError(query.lastError());
     for (const QVariant& value : statement.values)
         query.addBindValue(value);
     Sql::exec(query);

@@ -1,6 +1,5 @@
 #include "engine/Sql.h"
 
-#include "engine/ConnectionLoss.h"
 #include "engine/WritePosition.h"
 
 #include <QHash>
@@ -44,48 +43,15 @@ template <typename Attempt> bool withLockRetries(const QSqlDriver* driver, Attem
     }
 }
 
-bool execDirectOnce(QSqlQuery& query, const QString& statement) {
-    return withLockRetries(query.driver(), [&query, &statement]() -> std::optional<QSqlError> {
-        if (query.exec(statement))
-            return std::nullopt;
-        return query.lastError();
-    });
-}
-
-// harmless: the statement changes nothing (BEGIN), so when it finds the connection gone it is run
-// once more on the connection opened again.
-void runDirect(const QSqlDatabase& db, const QString& statement, bool harmless) {
-    ConnectionLoss::ensureOpen(db);
-    QSqlQuery query(db);
-    if (execDirectOnce(query, statement))
-        return;
-    if (harmless && ConnectionLoss::reopenAfter(db, query.lastError())) {
-        query = QSqlQuery(db);
-        if (execDirectOnce(query, statement))
-            return;
-    }
-    ConnectionLoss::fail(db.driver(), query.lastError());
-}
-
 } // namespace
 
 namespace Sql {
 
-QSqlQuery prepare(const QSqlDatabase& db, const QString& statement, bool forwardOnly) {
-    ConnectionLoss::ensureOpen(db);
+QSqlQuery prepare(const QSqlDatabase& db, const QString& statement) {
     QSqlQuery query(db);
-    query.setForwardOnly(forwardOnly);
-    if (query.prepare(statement))
-        return query;
-    // Preparing runs nothing, so when it finds the connection gone (a server restarted while the
-    // program stood idle) the statement is prepared once more on the connection opened again.
-    if (ConnectionLoss::reopenAfter(db, query.lastError())) {
-        query = QSqlQuery(db);
-        query.setForwardOnly(forwardOnly);
-        if (query.prepare(statement))
-            return query;
-    }
-    ConnectionLoss::fail(db.driver(), query.lastError());
+    if (!query.prepare(statement))
+        throw DatabaseError(query.lastError());
+    return query;
 }
 
 void exec(QSqlQuery& query) {
@@ -95,7 +61,7 @@ void exec(QSqlQuery& query) {
         return query.lastError();
     });
     if (!done)
-        ConnectionLoss::fail(query.driver(), query.lastError());
+        throw DatabaseError(query.lastError());
 }
 
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values) {
@@ -107,7 +73,14 @@ QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer
 }
 
 void execDirect(const QSqlDatabase& db, const QString& statement) {
-    runDirect(db, statement, false);
+    QSqlQuery query(db);
+    const bool done = withLockRetries(db.driver(), [&query, &statement]() -> std::optional<QSqlError> {
+        if (query.exec(statement))
+            return std::nullopt;
+        return query.lastError();
+    });
+    if (!done)
+        throw DatabaseError(query.lastError());
 }
 
 QVariant scalar(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values) {
@@ -128,14 +101,10 @@ QHash<QString, int>& openTransactions() {
 
 } // namespace
 
-bool WriteTransaction::isOpenOn(const QSqlDatabase& db) {
-    return openTransactions().value(db.connectionName()) > 0;
-}
-
 WriteTransaction::WriteTransaction(const QSqlDatabase& db, const SqlDialect& dialect)
     : db_(db), dialect_(dialect), depth_(openTransactions().value(db.connectionName())) {
     if (depth_ == 0) {
-        runDirect(db_, dialect_.beginWriteTransaction(), true);
+        Sql::execDirect(db_, dialect_.beginWriteTransaction());
     } else {
         savepoint_ = QStringLiteral("skillory_step_%1").arg(depth_);
         Sql::execDirect(db_, dialect_.savepoint(savepoint_));

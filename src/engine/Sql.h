@@ -20,9 +20,7 @@ constexpr unsigned long FirstLockPauseMs = 20;
 // How long an SQLite connection waits for another one's lock before a statement fails.
 constexpr int SqliteBusyTimeoutMs = 5000;
 
-// prepare() and execDirect() first open a lost connection again (ConnectionLoss); every
-// failure throws DatabaseError, a lost connection's with its own text.
-QSqlQuery prepare(const QSqlDatabase& db, const QString& statement, bool forwardOnly = false);
+QSqlQuery prepare(const QSqlDatabase& db, const QString& statement);
 // exec() and execDirect() run a statement again, a few times, while SQLite says it is locked.
 void exec(QSqlQuery& query);
 // Prepares, binds the values in order and runs a statement.
