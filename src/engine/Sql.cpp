@@ -138,6 +138,10 @@ void WriteTransaction::close() {
         openTransactions()[db_.connectionName()] = depth_;
 }
 
+bool WriteTransaction::isOpenOn(const QSqlDatabase& db) {
+    return openTransactions().value(db.connectionName()) > 0;
+}
+
 void WriteTransaction::commit() {
     if (depth_ == 0) {
         Sql::execDirect(db_, dialect_.commitTransaction());

@@ -111,8 +111,11 @@ private slots:
             QCOMPARE(QPair(table, filled->rows(table)), QPair(table, qint64(rows)));
             sum += rows;
         }
-        // Nothing went into a table the plan does not name.
-        QCOMPARE(filled->rowsInAllTables(), sum);
+        // Nothing went into a table the plan does not name but the qualification state kept
+        // from the rows, which is no sample data of its own.
+        QCOMPARE(filled->rowsInAllTables() - filled->rows(QStringLiteral("QualificationHolding")) -
+                     filled->rows(QStringLiteral("QualificationRule")),
+                 sum);
         QCOMPARE(plan.total(), sum);
         // A demo is small but not empty.
         QVERIFY(plan.employees >= 30 && plan.employees <= 60);
