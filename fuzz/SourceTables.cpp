@@ -131,4 +131,16 @@ void roundTrip(const TextTable& table, const TableWriter& writer, const ExportOp
         QFile::remove(companion);
 }
 
+int fuzzOneInput(const std::uint8_t* data, std::size_t size, const std::function<void(FuzzInput&)>& roundTrip,
+                 const std::function<void(const QByteArray&)>& readAnyBytes) {
+    FuzzInput input(data, size);
+    if (size > 0 && data[0] == 0x01) {
+        input.byte();
+        roundTrip(input);
+    } else {
+        readAnyBytes(input.rest());
+    }
+    return 0;
+}
+
 } // namespace SourceTables

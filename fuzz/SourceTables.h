@@ -49,4 +49,9 @@ using SourceFor = std::function<std::unique_ptr<ImportSource>(const QString& pat
 void roundTrip(const TextTable& table, const TableWriter& writer, const ExportOptions& options,
                const QString& fileName, const SourceFor& source, const Fidelity& fidelity);
 
+// One input of a table format's harness: a first byte 0x01 makes the rest a table written by our
+// writer and read back, anything else is read as a file of the format.
+int fuzzOneInput(const std::uint8_t* data, std::size_t size, const std::function<void(FuzzInput&)>& roundTrip,
+                 const std::function<void(const QByteArray&)>& readAnyBytes);
+
 } // namespace SourceTables

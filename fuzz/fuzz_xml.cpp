@@ -55,12 +55,5 @@ void roundTrip(FuzzInput& input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzInput input(data, size);
-    if (size > 0 && data[0] == 0x01) {
-        input.byte();
-        roundTrip(input);
-    } else {
-        readAnyBytes(input.rest());
-    }
-    return 0;
+    return SourceTables::fuzzOneInput(data, size, roundTrip, readAnyBytes);
 }
