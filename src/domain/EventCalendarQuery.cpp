@@ -55,10 +55,7 @@ BoundStatement EventCalendarQuery::statement(const QDate& first, const QDate& la
 std::vector<CalendarEvent> EventCalendarQuery::events(const QDate& first, const QDate& last,
                                                       const CalendarFilter& filter) const {
     const BoundStatement bound = statement(first, last, filter);
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
-    if (!query.prepare(bound.text))
-        throw DatabaseError(query.lastError());
+    QSqlQuery query = Sql::prepare(db_, bound.text, true);
     for (const QVariant& value : bound.values)
         query.addBindValue(value);
     Sql::exec(query);

@@ -34,10 +34,7 @@ QDate dayOf(const QVariant& raw) {
 }
 
 QSqlQuery run(const QSqlDatabase& db, const BoundStatement& statement) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement.text))
-        throw DatabaseError(query.lastError());
+    QSqlQuery query = Sql::prepare(db, statement.text, true);
     for (const QVariant& value : statement.values)
         query.addBindValue(value);
     Sql::exec(query);

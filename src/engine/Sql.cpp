@@ -1,5 +1,6 @@
 #include "engine/Sql.h"
 
+#include "engine/ConnectionLoss.h"
 #include "engine/WritePosition.h"
 
 #include <QHash>
@@ -43,15 +44,48 @@ template <typename Attempt> bool withLockRetries(const QSqlDriver* driver, Attem
     }
 }
 
+bool execDirectOnce(QSqlQuery& query, const QString& statement) {
+    return withLockRetries(query.driver(), [&query, &statement]() -> std::optional<QSqlError> {
+        if (query.exec(statement))
+            return std::nullopt;
+        return query.lastError();
+    });
+}
+
+// harmless: the statement changes nothing (BEGIN), so when it finds the connection gone it is run
+// once more on the connection opened again.
+void runDirect(const QSqlDatabase& db, const QString& statement, bool harmless) {
+    ConnectionLoss::ensureOpen(db);
+    QSqlQuery query(db);
+    if (execDirectOnce(query, statement))
+        return;
+    if (harmless && ConnectionLoss::reopenAfter(db, query.lastError())) {
+        query = QSqlQuery(db);
+        if (execDirectOnce(query, statement))
+            return;
+    }
+    ConnectionLoss::fail(db.driver(), query.lastError());
+}
+
 } // namespace
 
 namespace Sql {
 
-QSqlQuery prepare(const QSqlDatabase& db, const QString& statement) {
+QSqlQuery prepare(const QSqlDatabase& db, const QString& statement, bool forwardOnly) {
+    ConnectionLoss::ensureOpen(db);
     QSqlQuery query(db);
-    if (!query.prepare(statement))
-        throw DatabaseError(query.lastError());
-    return query;
+    query.setForwardOnly(forwardOnly);
+    if (query.prepare(statement))
+        return query;
+    // Preparing runs nothing, so when it finds the connection gone (a server restarted while the
+    // program stood idle) the statement is prepared once more on the connection opened again.
+    if (ConnectionLoss::reopenAfter(db, query.lastError())) {
+        query = QSqlQuery(db);
+        query.setForwardOnly(forwardOnly);
+        if (query.prepare(statement))
+            return query;
+    }
+    ConnectionLoss::fail(db.driver(), query.lastError());
 }
 
 void exec(QSqlQuery& query) {
@@ -61,7 +95,7 @@ void exec(QSqlQuery& query) {
         return query.lastError();
     });
     if (!done)
-        throw DatabaseError(query.lastError());
+        ConnectionLoss::fail(query.driver(), query.lastError());
 }
 
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values) {
@@ -73,14 +107,7 @@ QSqlQuery run(const QSqlDatabase& db, const QString& statement, std::initializer
 }
 
 void execDirect(const QSqlDatabase& db, const QString& statement) {
-    QSqlQuery query(db);
-    const bool done = withLockRetries(db.driver(), [&query, &statement]() -> std::optional<QSqlError> {
-        if (query.exec(statement))
-            return std::nullopt;
-        return query.lastError();
-    });
-    if (!done)
-        throw DatabaseError(query.lastError());
+    runDirect(db, statement, false);
 }
 
 QVariant scalar(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values) {
@@ -101,10 +128,14 @@ QHash<QString, int>& openTransactions() {
 
 } // namespace
 
+bool WriteTransaction::isOpenOn(const QSqlDatabase& db) {
+    return openTransactions().value(db.connectionName()) > 0;
+}
+
 WriteTransaction::WriteTransaction(const QSqlDatabase& db, const SqlDialect& dialect)
     : db_(db), dialect_(dialect), depth_(openTransactions().value(db.connectionName())) {
     if (depth_ == 0) {
-        Sql::execDirect(db_, dialect_.beginWriteTransaction());
+        runDirect(db_, dialect_.beginWriteTransaction(), true);
     } else {
         savepoint_ = QStringLiteral("skillory_step_%1").arg(depth_);
         Sql::execDirect(db_, dialect_.savepoint(savepoint_));
@@ -136,10 +167,6 @@ void WriteTransaction::close() {
         openTransactions().remove(db_.connectionName());
     else
         openTransactions()[db_.connectionName()] = depth_;
-}
-
-bool WriteTransaction::isOpenOn(const QSqlDatabase& db) {
-    return openTransactions().value(db.connectionName()) > 0;
 }
 
 void WriteTransaction::commit() {

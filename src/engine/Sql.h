@@ -20,7 +20,9 @@ constexpr unsigned long FirstLockPauseMs = 20;
 // How long an SQLite connection waits for another one's lock before a statement fails.
 constexpr int SqliteBusyTimeoutMs = 5000;
 
-QSqlQuery prepare(const QSqlDatabase& db, const QString& statement);
+// prepare() and execDirect() first open a lost connection again (ConnectionLoss); every
+// failure throws DatabaseError, a lost connection's with its own text.
+QSqlQuery prepare(const QSqlDatabase& db, const QString& statement, bool forwardOnly = false);
 // exec() and execDirect() run a statement again, a few times, while SQLite says it is locked.
 void exec(QSqlQuery& query);
 // Prepares, binds the values in order and runs a statement.

@@ -1,5 +1,6 @@
 #include "i18n/BuiltInMessages.h"
 
+#include "engine/ConnectionLoss.h"
 #include "i18n/GridTexts.h"
 
 namespace BuiltInMessages {
@@ -45,6 +46,7 @@ MsgLangRes mainWindow() {
         {"StrTrainingCourses", "Training Courses"},
         {"StrEmployeeList", "Employee List"},
     };
+    table.setText(QStringLiteral("StrConnectionLost"), ConnectionLoss::englishText());
     // The data grids' texts follow the window's own, so a language file translates them too.
     for (const auto& [key, text] : GridTexts::builtIn())
         table.setText(key, text);

@@ -1,5 +1,6 @@
 #include "settings/TrainingDatabase.h"
 
+#include "engine/ConnectionLoss.h"
 #include "engine/Sql.h"
 #include "engine/WritePosition.h"
 #include "i18n/IniFile.h"
@@ -27,8 +28,10 @@ TrainingDatabase::TrainingDatabase(const QString& connectionName, const QString&
 
 TrainingDatabase::~TrainingDatabase() {
     close();
-    if (QSqlDatabase::contains(name_))
+    if (QSqlDatabase::contains(name_)) {
+        ConnectionLoss::forget(database());
         QSqlDatabase::removeDatabase(name_);
+    }
 }
 
 DataSourceSettings TrainingDatabase::readDataSource(const QString& settingsPath) {
@@ -119,8 +122,10 @@ QSqlDatabase TrainingDatabase::database() const {
 
 void TrainingDatabase::connect(const LocalSettingsRecord& settings, bool createFile) {
     close();
-    if (QSqlDatabase::contains(name_))
+    if (QSqlDatabase::contains(name_)) {
+        ConnectionLoss::forget(database());
         QSqlDatabase::removeDatabase(name_);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(dialect().qtDriverName(), name_);
     if (!db.isValid())
         throw ConnectionError(
@@ -130,6 +135,20 @@ void TrainingDatabase::connect(const LocalSettingsRecord& settings, bool createF
         openSqlite(db, createFile);
     else
         openServer(db, settings);
+    login_ = settings;
+    ConnectionLoss::watch(db, [this] { reopen(); });
+}
+
+// The same QtSql connection closed and opened again, with the settings and the set-up of the
+// first time: the data sets and look-ups keep their copies of it. A missing database file is
+// never made anew here; that would hide the user's data behind an empty database.
+void TrainingDatabase::reopen() {
+    QSqlDatabase db = database();
+    db.close();
+    if (source_.backend == Backend::Sqlite)
+        openSqlite(db, false);
+    else
+        openServer(db, login_);
 }
 
 void TrainingDatabase::fail(QSqlDatabase& db, const QString& text, const LocalSettingsRecord& settings) {
@@ -203,7 +222,14 @@ void TrainingDatabase::openServer(QSqlDatabase& db, const LocalSettingsRecord& s
 ConnectionFactory TrainingDatabase::factory(const QString& settingsPath) {
     return [settingsPath](const QString& connectionName) -> std::unique_ptr<QueryConnection> {
         auto connection = std::make_unique<TrainingDatabase>(connectionName, settingsPath);
-        connection->openForReading();
+        try {
+            connection->openForReading();
+        } catch (const ConnectionError& e) {
+            // The program is running, so the database was there: now it cannot be reached.
+            if (e.kind() == ConnectionError::Kind::BadSettings)
+                throw;
+            throw ConnectionLoss::lost(e.text());
+        }
         return connection;
     };
 }

@@ -30,6 +30,8 @@ private:
 // One connection to the data source "DocumentSQL" (the login window's "Training", the data
 // layer's "TrainingDM", the repair dialog's "ConnectionDB"). Before each connect it reads
 // localsettings.dat anew into its own LocalSettingsTable and applies login name and password.
+// When the connection is lost it is opened again in place before its next statement
+// (ConnectionLoss).
 class TrainingDatabase : public QueryConnection {
 public:
     TrainingDatabase(const QString& connectionName, const QString& settingsPath);
@@ -68,6 +70,7 @@ public:
 private:
     void loadSettings();
     void connect(const LocalSettingsRecord& settings, bool createFile);
+    void reopen();
     void openSqlite(QSqlDatabase& db, bool createFile);
     void openServer(QSqlDatabase& db, const LocalSettingsRecord& settings);
     [[noreturn]] void fail(QSqlDatabase& db, const QString& text, const LocalSettingsRecord& settings);
@@ -76,4 +79,5 @@ private:
     QString settingsPath_;
     LocalSettingsTable settings_;
     DataSourceSettings source_;
+    LocalSettingsRecord login_; // what the connection was opened with, for opening it again
 };

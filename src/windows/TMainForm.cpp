@@ -5,6 +5,7 @@
 
 #include "domain/QualificationAccess.h"
 #include "domain/ScreenKeys.h"
+#include "engine/ConnectionLoss.h"
 #include "i18n/GridTexts.h"
 #include "i18n/LanguageFileTranslator.h"
 #include "i18n/LanguageSession.h"
@@ -405,6 +406,8 @@ void TMainForm::loadLanguage() {
     }
     if (translatedMessages_)
         languageSession_->loadMessages(*translatedMessages_, QStringLiteral("TMainForm"));
+    // Shown for a lost database connection by whatever statement meets it, in any thread.
+    ConnectionLoss::setText(messages_.text(QStringLiteral("StrConnectionLost")));
     languageSession_->setMainFormsLoaded();
     if (languageSession_->language().hasOwnTexts()) {
         QCoreApplication::installTranslator(new ReportEngineTexts(languageSession_->language(), this));

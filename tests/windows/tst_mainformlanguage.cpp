@@ -4,6 +4,7 @@
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "TestUsers.h"
+#include "engine/ConnectionLoss.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "i18n/GridTexts.h"
@@ -42,7 +43,7 @@ class TestMainFormLanguage : public QObject {
     void shipTranslations(const QString& language) const {
         ship(QStringLiteral("Training.Constants.") + language,
              "[TMainForm]\r\nStrPlanned=Geplant\r\nStrDelayed=Verz\xC3\xB6gert\r\n"
-             "StrscxGridNoDataInfoText=<Keine Daten>\r\n");
+             "StrscxGridNoDataInfoText=<Keine Daten>\r\nStrConnectionLost=Verbindung verloren.\r\n");
         ship(QStringLiteral("Training.Forms.") + language,
              "[TMainForm]\r\nTrainingEventsDock_Caption=Schulungen\r\nTasksDock_Caption=Aufgaben\r\n"
              "[TAboutBox]\r\nVersionLabel_Caption=Fassung 3.5\r\n");
@@ -90,6 +91,7 @@ private slots:
         conn.reset();
         testDb.reset();
         GridTexts::reset();
+        ConnectionLoss::setText({});
     }
 
     // The window's texts and its message table take the language when the window shows; the
@@ -105,6 +107,8 @@ private slots:
         QCOMPARE(status("ZZ-GERMAN"), QStringLiteral("Verzögert"));
         QCOMPARE(status("ZZ-ENGLISH"), QStringLiteral("Planned"));
         QCOMPARE(GridTexts::text(QStringLiteral("StrscxGridNoDataInfoText")), QStringLiteral("Keine Daten"));
+        // A lost connection is told in the language, whichever statement meets it.
+        QCOMPARE(ConnectionLoss::text(), QStringLiteral("Verbindung verloren."));
 
         // Both files now hold every text of the window and every key of the table.
         const IniFile constants(QDir(userFolder()).filePath(QStringLiteral("Training.Constants.German")));
