@@ -15,7 +15,9 @@ class DataSet;
 // insert right apply to each row. By default the first row that fails stops the import; the rows
 // stored before it stay, and the outcome names the row, the field and the reason. "All or
 // nothing" stores nothing when any row fails; "check only" tries every row, lists those that
-// would fail and stores nothing.
+// would fail and stores nothing. When the program is killed mid-import, stopping at the first
+// failure has kept the rows up to its last commit (the first rows of the source, in whole
+// rowsPerCommit); the other modes have kept nothing.
 class ImportRun {
 public:
     struct SourceRow {
