@@ -194,8 +194,9 @@ int main(int argc, char* argv[]) {
         TrainingDatabase connection(QStringLiteral("crash"), parser.value(settings));
         connection.open();
         LoadPrompt prompt;
-        TTrainingDataModule dm(connection.database(), connection.dialect(), LoadClient::userFor(0),
-                               BuiltInMessages::mainWindow(), prompt);
+        const MsgLangRes messages = BuiltInMessages::mainWindow();
+        TTrainingDataModule dm(connection.database(), connection.dialect(), LoadClient::userFor(0), messages,
+                               prompt);
         Worker worker(connection, dm);
         say(QStringLiteral("ready"));
         for (int k = from; count == 0 || k < from + count; ++k) {

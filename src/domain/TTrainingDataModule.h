@@ -30,6 +30,9 @@ public:
 
     TTrainingDataModule(const QSqlDatabase& db, const SqlDialect& dialect, const SignedInUser& user,
                         const MsgLangRes& messages, UserPrompt& prompt, QObject* parent = nullptr);
+    // The module keeps the messages by reference: a temporary would be gone by the first rule.
+    TTrainingDataModule(const QSqlDatabase&, const SqlDialect&, const SignedInUser&, MsgLangRes&&,
+                        UserPrompt&, QObject* = nullptr) = delete;
     ~TTrainingDataModule() override;
 
     // Table data sets.

@@ -1,41 +1,20 @@
 #include "engine/ConnectionLoss.h"
 
+#include "engine/DriverHandles.h"
 #include "engine/Sql.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QSqlDriver>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 namespace {
-
-template <typename Handle> Handle handleOf(const QSqlDriver* driver, const char* typeName) {
-    const QVariant handle = driver->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
-        return nullptr;
-    return *static_cast<const Handle*>(handle.constData());
-}
-
-PGconn* postgresHandle(const QSqlDriver* driver) {
-    if (driver->dbmsType() != QSqlDriver::PostgreSQL)
-        return nullptr;
-    PGconn* handle = handleOf<PGconn*>(driver, "PGconn*");
-    return handle ? handle : handleOf<PGconn*>(driver, "pg_conn*");
-}
-
-sqlite3* sqliteHandle(const QSqlDriver* driver) {
-    if (!driver || driver->dbmsType() != QSqlDriver::SQLite || !driver->isOpen())
-        return nullptr;
-    return handleOf<sqlite3*>(driver, "sqlite3*");
-}
 
 // An open SQLite connection keeps its file open: when the folder is renamed or unmounted or
 // the file replaced, it goes on reading and writing the old file, unseen by everyone else. With
 // a rollback journal SQLite refuses to write then; in WAL mode it does not check, so we ask it
 // whether the file is still at its path. One stat() per statement.
 QString movedFile(const QSqlDatabase& db) {
-    sqlite3* handle = sqliteHandle(db.driver());
+    sqlite3* handle = DriverHandles::sqlite(db);
     int moved = 0;
     // Our file is attached as schema dbo (TrainingDatabase).
     if (!handle || sqlite3_file_control(handle, "dbo", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
@@ -118,7 +97,7 @@ bool isLoss(const QSqlDriver* driver, const QSqlError& error) {
         return true;
     // libpq's own failures ("server closed the connection unexpectedly", "no connection to the
     // server") have no SQLSTATE and are worded in the user's language: the connection tells.
-    if (PGconn* handle = postgresHandle(driver))
+    if (PGconn* handle = DriverHandles::postgres(driver))
         return PQstatus(handle) == CONNECTION_BAD;
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/DatabaseError.h"
 #include "engine/DateTimeText.h"
+#include "engine/DriverHandles.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -10,16 +11,6 @@
 #include <memory>
 
 namespace {
-
-PGconn* handleOf(const QSqlDatabase& db) {
-    if (db.driverName() != QLatin1String("QPSQL") || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
 
 using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
 
@@ -285,7 +276,7 @@ ReadOutcome readRowByRow(PGconn* connection, const BoundStatement& statement, Ba
 
 ReadOutcome PgCursorReader::read(const QSqlDatabase& db, const BoundStatement& statement,
                                  BatchDelivery& delivery, const std::atomic_bool& stop) {
-    PGconn* connection = handleOf(db);
+    PGconn* connection = DriverHandles::postgres(db);
     if (!connection)
         return ReadOutcome::NotApplicable;
     // A DISTINCT result is sorted or hashed whole before its first row leaves, whatever the plan;

@@ -1,6 +1,7 @@
 #include "engine/Sql.h"
 
 #include "engine/ConnectionLoss.h"
+#include "engine/DriverHandles.h"
 #include "engine/WritePosition.h"
 
 #include <QHash>
@@ -167,6 +168,18 @@ void WriteTransaction::close() {
         openTransactions().remove(db_.connectionName());
     else
         openTransactions()[db_.connectionName()] = depth_;
+}
+
+bool WriteTransaction::stillOpen() const {
+    if (!open_)
+        return false;
+    if (sqlite3* handle = DriverHandles::sqlite(db_))
+        return sqlite3_get_autocommit(handle) == 0;
+    if (PGconn* handle = DriverHandles::postgres(db_)) {
+        const PGTransactionStatusType status = PQtransactionStatus(handle);
+        return status != PQTRANS_IDLE && status != PQTRANS_UNKNOWN;
+    }
+    return true; // the other servers end a transaction only with the connection
 }
 
 void WriteTransaction::commit() {

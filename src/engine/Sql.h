@@ -46,6 +46,10 @@ public:
     void commit();
     // Whether a write transaction is open on the connection, in this thread.
     static bool isOpenOn(const QSqlDatabase& db);
+    // False when the database has ended the transaction by itself: SQLite rolls the whole
+    // transaction back on a full disk, an I/O error or lack of memory, whatever step failed.
+    // Its work is gone then, and what follows would run outside any transaction.
+    bool stillOpen() const;
 
 private:
     void close();

@@ -2,21 +2,13 @@
 
 #include "engine/DatabaseError.h"
 #include "engine/DateTimeText.h"
+#include "engine/DriverHandles.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace {
-
-sqlite3* handleOf(const QSqlDatabase& db) {
-    if (db.driverName() != QLatin1String("QSQLITE") || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // Binds a value the way QtSql's SQLite driver does, so a statement finds the same rows.
 int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
@@ -46,7 +38,7 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
 
 ReadOutcome SqliteReader::read(const QSqlDatabase& db, const BoundStatement& statement,
                                BatchDelivery& delivery, const std::atomic_bool& stop) {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = DriverHandles::sqlite(db);
     if (!handle)
         return ReadOutcome::NotApplicable;
     const std::vector<ResultStore::Column>& columns = delivery.columns();

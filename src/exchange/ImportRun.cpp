@@ -101,13 +101,28 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
     // that cannot be read further: the rows before are kept, as one commit per row would keep
     // them, without a disk flush per row. The other modes keep one transaction to the end.
     std::optional<WriteTransaction> open;
-    int sinceCommit = 0;
-    const auto keep = [&] {
+    int sinceCommit = 0; // rows stored since the last commit
+    // Commits what is open. When the commit fails, or the database already undid the whole
+    // transaction (SQLite does on a full disk), the rows since the last commit are not kept:
+    // they no longer count as stored, and the reason is given back.
+    const auto keep = [&]() -> QString {
+        QString lost;
         if (open) {
-            open->commit();
+            if (!open->stillOpen()) {
+                lost = tr("the database undid the rows since the last commit");
+            } else {
+                try {
+                    open->commit();
+                } catch (const DatabaseError& e) {
+                    lost = e.text();
+                }
+            }
             open.reset();
         }
+        if (!lost.isEmpty())
+            outcome.stored -= sinceCommit;
         sinceCommit = 0;
+        return lost;
     };
     // What the table shows is read again when the stored rows were taken back.
     const auto takeBack = [&] {
@@ -118,6 +133,7 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
     };
     const DataSet::BulkAppend bulk(table_);
     int tried = 0;
+    QString failure;       // why the row at outcome.failedRow was not stored
     bool finished = false; // a row failed or progress said stop: the outcome is decided
     const SourceRowHandler take = [&](int rowNumber, const QStringList& cells) {
         if (rowNumber == 0)
@@ -126,23 +142,29 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
             open.emplace(table_.database(), table_.dialect());
         const QString reason = store({rowNumber, cells});
         ++tried;
-        if (!reason.isEmpty() && mode == Mode::CheckOnly) {
+        // A database that undid the whole transaction runs nothing more in it: even a check
+        // stops there, or the rows after would be stored one by one.
+        const bool transactionGone = !reason.isEmpty() && !open->stillOpen();
+        if (!reason.isEmpty() && mode == Mode::CheckOnly && !transactionGone) {
             if (int(outcome.problems.size()) < mostProblemsListed)
                 outcome.problems.push_back({rowNumber, reason});
         } else if (!reason.isEmpty()) {
             outcome.failedRow = rowNumber;
-            outcome.message =
-                mode == Mode::AllOrNothing
-                    ? tr("The import stopped at row %1: %2\nNothing was stored.").arg(rowNumber).arg(reason)
-                    : tr("The import stopped at row %1: %2\n%n row(s) before it were stored.", outcome.stored)
-                          .arg(rowNumber)
-                          .arg(reason);
+            failure = reason;
             finished = true;
             return false;
         } else {
             ++outcome.stored;
-            if (mode == Mode::StopAtFirstFailure && ++sinceCommit >= rowsPerCommit)
-                keep();
+            ++sinceCommit;
+            if (mode == Mode::StopAtFirstFailure && sinceCommit >= rowsPerCommit) {
+                const QString lost = keep();
+                if (!lost.isEmpty()) {
+                    outcome.failedRow = rowNumber;
+                    failure = lost;
+                    finished = true;
+                    return false;
+                }
+            }
         }
         if (progress && !progress(tried)) {
             outcome.stopped = true;
@@ -154,26 +176,44 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
     QString sourceError;
     const bool readToTheEnd = source.read(take, &sourceError);
     const bool allOrNothing = mode != Mode::StopAtFirstFailure;
-    if (!readToTheEnd && !finished) {
-        if (allOrNothing)
+    // Ends the transaction as the mode wants; an error of the commit is the reason to give.
+    const auto end = [&]() -> QString {
+        if (allOrNothing) {
             takeBack();
-        else
-            keep();
-        outcome.message = allOrNothing
-                              ? tr("The import stopped: %1\nNothing was stored.").arg(sourceError)
-                              : tr("The import stopped: %1\n%n row(s) before it were stored.", outcome.stored)
-                                    .arg(sourceError);
+            return {};
+        }
+        return keep();
+    };
+    if (!readToTheEnd && !finished) {
+        const QString lost = end();
+        const QString reason = lost.isEmpty() ? sourceError : sourceError + QLatin1Char('\n') + lost;
+        outcome.message =
+            allOrNothing
+                ? tr("The import stopped: %1\nNothing was stored.").arg(reason)
+                : tr("The import stopped: %1\n%n row(s) before it were stored.", outcome.stored).arg(reason);
         return outcome;
     }
     if (outcome.failedRow != 0 || outcome.stopped) {
-        if (allOrNothing)
-            takeBack();
-        else
-            keep();
-        if (outcome.stopped)
+        const QString lost = end();
+        if (outcome.failedRow != 0) {
+            if (!lost.isEmpty() && lost != failure)
+                failure += QLatin1Char('\n') + lost;
+            outcome.message =
+                allOrNothing
+                    ? tr("The import stopped at row %1: %2\nNothing was stored.")
+                          .arg(outcome.failedRow)
+                          .arg(failure)
+                    : tr("The import stopped at row %1: %2\n%n row(s) before it were stored.", outcome.stored)
+                          .arg(outcome.failedRow)
+                          .arg(failure);
+        } else if (!lost.isEmpty()) {
+            outcome.message =
+                tr("The import stopped: %1\n%n row(s) before it were stored.", outcome.stored).arg(lost);
+        } else {
             outcome.message = allOrNothing
                                   ? tr("The import was stopped; nothing was stored.")
                                   : tr("The import was stopped; %n row(s) were stored.", outcome.stored);
+        }
         return outcome;
     }
     if (mode == Mode::CheckOnly) {
@@ -184,7 +224,11 @@ ImportRun::Outcome ImportRun::run(ImportSource& source, const Progress& progress
                               : tr("%n row(s) would fail.", int(outcome.problems.size()));
         return outcome;
     }
-    keep();
+    if (const QString lost = keep(); !lost.isEmpty()) {
+        outcome.message =
+            tr("The import stopped: %1\n%n row(s) before it were stored.", outcome.stored).arg(lost);
+        return outcome;
+    }
     outcome.complete = true;
     return outcome;
 }

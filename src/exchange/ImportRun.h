@@ -17,7 +17,8 @@ class DataSet;
 // nothing" stores nothing when any row fails; "check only" tries every row, lists those that
 // would fail and stores nothing. When the program is killed mid-import, stopping at the first
 // failure has kept the rows up to its last commit (the first rows of the source, in whole
-// rowsPerCommit); the other modes have kept nothing.
+// rowsPerCommit); the other modes have kept nothing. The same holds when the database undoes the
+// open transaction itself (SQLite on a full disk): the outcome counts only the committed rows.
 class ImportRun {
 public:
     struct SourceRow {

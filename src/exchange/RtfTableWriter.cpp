@@ -77,7 +77,9 @@ bool RtfTableWriter::write(const ExportTable& table, const ExportOptions& option
     const auto written = [&](const QByteArray& bytes) {
         return file.write(bytes) == bytes.size() || failed();
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: a write that fails says why (a full disk) there and then; QFile's buffer would
+    // lose the reason. Rows go out a line at a time.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return failed();
     const TablePage page = tablePage(table);
     QByteArray start = documentStart(page);

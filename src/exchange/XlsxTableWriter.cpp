@@ -6,6 +6,7 @@
 #include "exchange/SheetName.h"
 #include "exchange/TextCut.h"
 #include "exchange/XlsxText.h"
+#include "exchange/ZipReader.h"
 #include "reports/ExcelDates.h"
 #include "reports/ExcelWorkbook.h"
 
@@ -81,7 +82,15 @@ public:
         return LXW_NO_ERROR;
     }
 
+    // The bytes of every text handed to the sheets: their XML holds at least as many.
+    qint64 textBytes() const { return m_textBytes; }
+
 private:
+    lxw_error writeString(lxw_row_t row, lxw_col_t column, const QByteArray& text, lxw_format* format) {
+        m_textBytes += text.size();
+        return worksheet_write_string(m_sheet, row, column, text.constData(), format);
+    }
+
     lxw_error startSheet() {
         ++m_part;
         m_sheet = workbook_add_worksheet(m_workbook, sheetName(m_name, m_part).toUtf8().constData());
@@ -93,8 +102,7 @@ private:
                     worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr))
                 return failure;
             const QByteArray title = cellBytes(m_table.column(column).title);
-            if (const lxw_error failure =
-                    worksheet_write_string(m_sheet, 0, lxw_col_t(column), title.constData(), m_formats.title))
+            if (const lxw_error failure = writeString(0, lxw_col_t(column), title, m_formats.title))
                 return failure;
         }
         worksheet_freeze_panes(m_sheet, 1, 0);
@@ -103,8 +111,8 @@ private:
     }
 
     lxw_error writeText(lxw_col_t column, const QString& text) {
-        return worksheet_write_string(m_sheet, m_row, column, cellBytes(text).constData(),
-                                      text.contains(QLatin1Char('\n')) ? m_formats.lines : nullptr);
+        return writeString(m_row, column, cellBytes(text),
+                           text.contains(QLatin1Char('\n')) ? m_formats.lines : nullptr);
     }
 
     lxw_error writeNumber(lxw_col_t column, double number, lxw_format* format = nullptr) {
@@ -156,7 +164,24 @@ private:
     lxw_worksheet* m_sheet = nullptr;
     lxw_row_t m_row = 0;
     int m_part = 0;
+    qint64 m_textBytes = 0;
 };
+
+// libxlsxwriter keeps the rows in scratch files without checking their writes: on a disk that
+// fills up and frees again (or past a file size limit) a sheet is cut short, and the workbook is
+// still closed as written. The archive's directory tells: its sheets must hold every text.
+bool sheetsHold(const QString& path, qint64 textBytes) {
+    ZipReader workbook(path);
+    QString ignored;
+    if (!workbook.open(&ignored))
+        return false;
+    qint64 sheetBytes = 0;
+    for (const QString& name : workbook.names())
+        if (name.startsWith(QLatin1String("xl/worksheets/sheet")))
+            if (const auto size = workbook.plainSize(name))
+                sheetBytes += *size;
+    return sheetBytes >= textBytes;
+}
 
 } // namespace
 
@@ -190,6 +215,10 @@ bool XlsxTableWriter::write(const ExportTable& table, const ExportOptions& optio
     }
     if (const lxw_error failure = workbook.close()) {
         *error = failureText(failure);
+        return false;
+    }
+    if (!sheetsHold(path, sheets.textBytes())) {
+        *error = tr("The workbook was not written whole; the disk may be full.");
         return false;
     }
     return true;

@@ -242,6 +242,13 @@ bool ZipReader::contains(const QString& name) const {
     return byName_.contains(name);
 }
 
+std::optional<qint64> ZipReader::plainSize(const QString& name) const {
+    const auto it = byName_.constFind(name);
+    if (it == byName_.cend())
+        return std::nullopt;
+    return entries_[size_t(*it)].size;
+}
+
 std::unique_ptr<QIODevice> ZipReader::entry(const QString& name, QString* error) {
     using namespace ZipLayout;
     const auto found = byName_.constFind(name);

@@ -36,6 +36,8 @@ public:
 
     QStringList names() const;
     bool contains(const QString& name) const;
+    // The entry's size once inflated, as the directory gives it; nothing for no such entry.
+    std::optional<qint64> plainSize(const QString& name) const;
 
     // The entry's bytes as they are inflated. Nothing, with the reason in error, when there is no
     // such entry or it cannot be read; a fault found while reading makes a read() give -1, with

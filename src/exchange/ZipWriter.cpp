@@ -163,7 +163,9 @@ ZipWriter::ZipWriter(const QString& path) : m_file(path) {
     const QTime time = now.time();
     m_dosTime = quint16(time.hour() << 11 | time.minute() << 5 | time.second() / 2);
     m_dosDate = quint16(std::max(day.year() - 1980, 0) << 9 | day.month() << 5 | day.day());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: a write that fails says why (a full disk) there and then; QFile's buffer would
+    // lose the reason. Entries go out in the compressor's large pieces.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         m_error = m_file.errorString();
 }
 

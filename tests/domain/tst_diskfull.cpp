@@ -31,6 +31,7 @@ class TestDiskFull : public QObject {
     std::unique_ptr<TestDatabase> testDb;
     std::unique_ptr<TrainingDatabase> conn;
     std::unique_ptr<TTrainingDataModule> dm;
+    MsgLangRes messages = BuiltInMessages::mainWindow();
     ScriptedPrompt prompt;
 
     QSqlDatabase db() const { return conn->database(); }
@@ -57,6 +58,25 @@ class TestDiskFull : public QObject {
 
     static QString notes(int n) { return QStringLiteral("Notes of %1 ").arg(n).repeated(100); }
 
+    // About the pages `count` imported rows take, their change history with them.
+    static int pagesFor(int count) { return count * 3 / 4; }
+
+    // Employees E<first>... with long notes, imported through the data layer.
+    ImportRun::Outcome import(int first, int count, ImportRun::Mode mode) {
+        std::vector<ImportRun::SourceRow> rows;
+        for (int n = first; n < first + count; ++n)
+            rows.push_back({n - first + 1, {QStringLiteral("E%1").arg(n), notes(n)}});
+        const std::vector<ImportField> fields = employeeImportFields();
+        std::vector<FieldSource> sources(fields.size());
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (fields[f].field == QLatin1String("EmployeeNo"))
+                sources[f] = {FieldSource::Kind::Column, 0, {}};
+            else if (fields[f].field == QLatin1String("Notes"))
+                sources[f] = {FieldSource::Kind::Column, 1, {}};
+        ImportRun run(*dm->EmployeeTable, fields, sources);
+        return run.run(rows, {}, mode);
+    }
+
 private slots:
     void init() {
         if (TestDatabase::backend() != Backend::Sqlite)
@@ -66,7 +86,7 @@ private slots:
         conn = testDb->connect(QStringLiteral("TrainingDM"));
         dm = std::make_unique<TTrainingDataModule>(
             db(), conn->dialect(), userWith(QStringLiteral("Admin"), QStringLiteral("Insert/Delete")),
-            BuiltInMessages::mainWindow(), prompt);
+            messages, prompt);
     }
     void cleanup() {
         dm.reset();
@@ -100,45 +120,53 @@ private slots:
         QCOMPARE(sqlite3(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
 
-    // The rows kept are the ones the message counts: those before the row that did not fit, or
-    // none when all or nothing was asked for.
+    // The rows kept are the ones the message counts. SQLite undoes the whole transaction when
+    // the disk is full, so of the rows before the one that did not fit only those of earlier
+    // commits are kept (every ImportRun::rowsPerCommit rows), or none when all or nothing was
+    // asked for.
     void anImportOntoAFullDiskStopsAndSaysWhy_data() {
         QTest::addColumn<ImportRun::Mode>("mode");
-        QTest::newRow("stop at the first failure") << ImportRun::Mode::StopAtFirstFailure;
-        QTest::newRow("all or nothing") << ImportRun::Mode::AllOrNothing;
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages"); // the room left
+        QTest::addColumn<int>("kept");
+        const int perCommit = ImportRun::rowsPerCommit;
+        QTest::newRow("stop at the first failure") << ImportRun::Mode::StopAtFirstFailure << 400 << 40 << 0;
+        QTest::newRow("full after a commit") << ImportRun::Mode::StopAtFirstFailure << perCommit * 2
+                                             << pagesFor(perCommit * 3 / 2) << perCommit;
+        QTest::newRow("all or nothing") << ImportRun::Mode::AllOrNothing << 400 << 40 << 0;
+        QTest::newRow("all or nothing, full after many rows")
+            << ImportRun::Mode::AllOrNothing << perCommit * 2 << pagesFor(perCommit * 3 / 2) << 0;
+        QTest::newRow("check only") << ImportRun::Mode::CheckOnly << 400 << 40 << 0;
     }
     void anImportOntoAFullDiskStopsAndSaysWhy() {
         QFETCH(ImportRun::Mode, mode);
-        std::vector<ImportRun::SourceRow> rows;
-        for (int n = 1; n <= 400; ++n)
-            rows.push_back({n, {QStringLiteral("E%1").arg(n), notes(n)}});
-        const std::vector<ImportField> fields = employeeImportFields();
-        std::vector<FieldSource> sources(fields.size());
-        for (std::size_t f = 0; f < fields.size(); ++f)
-            if (fields[f].field == QLatin1String("EmployeeNo"))
-                sources[f] = {FieldSource::Kind::Column, 0, {}};
-            else if (fields[f].field == QLatin1String("Notes"))
-                sources[f] = {FieldSource::Kind::Column, 1, {}};
-        roomFor(40); // some of the rows fit, not all
-        ImportRun import(*dm->EmployeeTable, fields, sources);
-        const ImportRun::Outcome outcome = import.run(rows, {}, mode);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        QFETCH(int, kept);
+        roomFor(pages);
+        const ImportRun::Outcome outcome = import(1, rows, mode);
         QVERIFY(!outcome.complete);
-        QVERIFY2(outcome.failedRow > 1 && outcome.failedRow <= 400, qPrintable(outcome.message));
+        QVERIFY2(outcome.failedRow > 1 && outcome.failedRow < rows, qPrintable(outcome.message));
         QVERIFY2(outcome.message.contains(diskFull), qPrintable(outcome.message));
         QCOMPARE(sqlite3(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-        if (mode == ImportRun::Mode::AllOrNothing) {
+        QCOMPARE(employeesInTheFile(), kept);
+        if (mode == ImportRun::Mode::StopAtFirstFailure) {
+            QCOMPARE(outcome.stored, kept);
+            QVERIFY2(outcome.message.contains(QStringLiteral("%1 row(s) before it were stored").arg(kept)),
+                     qPrintable(outcome.message));
+            if (kept > 0)
+                QCOMPARE(sqlite3(QStringLiteral(
+                             "SELECT max(CAST(substr(EmployeeNo, 2) AS INTEGER)) FROM Employee")),
+                         QString::number(kept));
+        } else {
             QVERIFY2(outcome.message.contains(QStringLiteral("Nothing was stored")),
                      qPrintable(outcome.message));
-            QCOMPARE(employeesInTheFile(), 0);
-            return;
         }
-        QCOMPARE(outcome.stored, outcome.failedRow - 1);
-        QVERIFY2(
-            outcome.message.contains(QStringLiteral("%1 row(s) before it were stored").arg(outcome.stored)),
-            qPrintable(outcome.message));
-        QCOMPARE(employeesInTheFile(), outcome.stored);
-        QCOMPARE(sqlite3(QStringLiteral("SELECT max(CAST(substr(EmployeeNo, 2) AS INTEGER)) FROM Employee")),
-                 QString::number(outcome.stored));
+        // Room made, the same connection imports again as if nothing had happened.
+        plentyOfRoom();
+        const ImportRun::Outcome again = import(rows + 1, 10, ImportRun::Mode::StopAtFirstFailure);
+        QVERIFY2(again.complete, qPrintable(again.message));
+        QCOMPARE(employeesInTheFile(), kept + 10);
     }
 };
 

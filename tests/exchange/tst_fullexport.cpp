@@ -1,7 +1,12 @@
-// An export onto a full disk: every format's writer says that it could not write (a write to
-// /dev/full fails as a full disk does), and the export run into a folder on a full file system
-// gives the reason and leaves the folder as it was, no half file under the chosen name and no
-// scratch left behind. The second needs a tiny tmpfs; where mounting is not allowed it is skipped.
+// An export onto a full disk: every format's writer says that it could not write, and the
+// export run into a folder on a full file system gives the reason and leaves the folder as it
+// was, no half file under the chosen name and no scratch left behind.
+//
+// The first case limits the size of the files this process may write (RLIMIT_FSIZE): a write
+// past it fails as a write onto a full disk does, for the writer's file and any scratch file it
+// renames into place. (Pointing a writer at /dev/full is no good: a writer that saves through a
+// scratch file renames it over the device, and as root that replaces /dev/full.) The second case
+// needs a tiny tmpfs; where mounting is not allowed it is skipped.
 #include "ExportFixture.h"
 #include "exchange/ExportFormat.h"
 #include "exchange/ExportRun.h"
@@ -12,9 +17,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <random>
 #include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -60,6 +67,31 @@ private:
     QString reason_;
 };
 
+// Files this process writes may not grow past `bytes` while the object lives; a write past it fails
+// with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return set_; }
+
+private:
+    rlimit before_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool set_ = false;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(ExportFileFormat)
@@ -82,11 +114,15 @@ private slots:
         QFETCH(ExportFileFormat, format);
         QFETCH(QString, suffix);
         QTemporaryDir folder;
-        // The file the writer opens is /dev/full; companions land in the folder.
         const QString path = folder.filePath(QStringLiteral("out.") + suffix);
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+        const ExportTable table = bigTable();
         QString error;
-        const bool written = tableWriterFor(format)->write(bigTable(), ExportOptions{}, path, {}, &error);
+        bool written = false;
+        {
+            const FileSizeLimit full(16 * 1024);
+            QVERIFY(full.set());
+            written = tableWriterFor(format)->write(table, ExportOptions{}, path, {}, &error);
+        }
         QVERIFY2(!written, "a write onto a full disk was reported as done");
         QVERIFY2(!error.isEmpty(), "no reason given");
         qInfo().noquote() << error;
@@ -119,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFullExport)
+QTEST_MAIN(TestFullExport)
 #include "tst_fullexport.moc"
