@@ -4,6 +4,7 @@
 #include "domain/SearchRecord.h"
 #include "domain/TTrainingDataModule.h"
 #include "domain/TaskListQuery.h"
+#include "engine/BackgroundRead.h"
 #include "widgets/ActionGuard.h"
 #include "widgets/FormTranslator.h"
 
@@ -118,6 +119,12 @@ TTaskPanel::TTaskPanel(TTrainingDataModule* module, const SignedInUser& user, QW
     refresh_->setObjectName(QStringLiteral("TaskRefreshTimer"));
     connect(refresh_, &QTimer::timeout, this, &TTaskPanel::reload);
     refresh_->start(DefaultRefresh);
+    if (module_->readingConnections()) {
+        background_ = new BackgroundRead(module_->readingConnections(), this);
+        connect(background_, &BackgroundRead::failed, this, [this](const QString& error) {
+            summary_->setText(tr("The tasks cannot be counted: %1").arg(error));
+        });
+    }
     reload();
 }
 
@@ -147,10 +154,33 @@ void TTaskPanel::setRefreshInterval(int milliseconds) {
 void TTaskPanel::reload() {
     if (kinds_.empty())
         return;
+    if (background_) {
+        const std::vector<TaskKind::Kind> kinds = kinds_;
+        const QStringList departments = qualificationDepartments_;
+        const SqlDialect& dialect = module_->dialect();
+        const MsgLangRes messages = module_->messages();
+        // The panel owns the reader, which hands over nothing once the panel is gone.
+        background_->start([this, kinds, departments, &dialect, messages](const QSqlDatabase& db) {
+            TaskListQuery query(db, dialect, messages);
+            query.setQualificationDepartments(departments);
+            const std::vector<int> counts = query.counts(kinds, QDate::currentDate());
+            return std::function<void()>([this, counts] { showCounts(counts); });
+        });
+        return;
+    }
     const TaskListQuery query = taskQuery();
     std::vector<int> counts;
     if (!ActionGuard::run(this, [&] { counts = query.counts(kinds_, QDate::currentDate()); }))
         return;
+    showCounts(counts);
+}
+
+void TTaskPanel::waitForCounts() {
+    if (background_)
+        background_->wait();
+}
+
+void TTaskPanel::showCounts(const std::vector<int>& counts) {
     counts_ = counts;
     total_ = 0;
     for (size_t i = 0; i < kinds_.size(); ++i) {

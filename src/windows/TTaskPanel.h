@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+class BackgroundRead;
 class QLabel;
 class QTimer;
 class QTreeWidget;
@@ -17,7 +18,9 @@ class TTrainingDataModule;
 // The Tasks panel: what needs someone's attention, one line per kind with its count, grouped
 // by requests and events; a kind's records are read when it is opened, and each opens its
 // record. Kinds the user's rights do not show are not listed. It reads the counts again
-// when events or requests are stored and every few minutes.
+// when events or requests are stored and every few minutes; where the data module has reading
+// connections it counts on one of them, off the window's thread, so the window opens and stays
+// usable while a large database counts.
 class TTaskPanel : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +35,8 @@ public:
     void setRefreshInterval(int milliseconds);
 
     void reload();
+    // Until counts being read in the background have arrived (for tests).
+    void waitForCounts();
 
     // How many records of one kind are listed at most; the count tells how many there are.
     static constexpr int RowLimit = 200;
@@ -43,6 +48,7 @@ signals:
 
 private:
     TaskListQuery taskQuery() const;
+    void showCounts(const std::vector<int>& counts);
     void loadRows(QTreeWidgetItem* kindItem);
     void openItem(QTreeWidgetItem* item);
 
@@ -54,5 +60,6 @@ private:
     QTreeWidget* tree_;
     QLabel* summary_;
     QTimer* refresh_;
+    BackgroundRead* background_ = nullptr;
     int total_ = 0;
 };

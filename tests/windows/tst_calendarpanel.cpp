@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "TestUsers.h"
 #include "domain/TTrainingDataModule.h"
+#include "engine/DatabaseError.h"
 #include "engine/Sql.h"
 #include "i18n/BuiltInMessages.h"
 #include "widgets/EventCalendarView.h"
@@ -230,7 +231,15 @@ private slots:
         QVERIFY(panel->findChild<QLabel*>(QStringLiteral("CalendarNoRights")));
     }
 
+    // On the window's connection, or (as the program runs) counted on reading connections off the
+    // window's thread.
+    void tasksCountOpenAndFollowRights_data() {
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("on the window's connection") << false;
+        QTest::newRow("in the background") << true;
+    }
     void tasksCountOpenAndFollowRights() {
+        QFETCH(bool, inBackground);
         const QDate today = QDate::currentDate();
         addEvent(QStringLiteral("D1"), today.addDays(-3), today.addDays(-2), QStringLiteral("I1"),
                  QStringLiteral("Delayed"));
@@ -238,8 +247,11 @@ private slots:
                                       " VALUES ('P1', 'C1', 'I1')"));
         const SignedInUser user = userWith(QStringLiteral("T"), QStringLiteral("Update"));
         module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
+        if (inBackground)
+            module->setReadingConnections(TrainingDatabase::factory(testDb->settingsPath()));
         TTaskPanel panel(module.get(), user);
         panel.show();
+        panel.waitForCounts();
         QCOMPARE(panel.count(TaskKind::Kind::DelayedEvents), 1);
         QCOMPARE(panel.count(TaskKind::Kind::RequestsAwaitingFirstApproval), 1);
         QVERIFY(panel.total() >= 2);
@@ -258,6 +270,7 @@ private slots:
         QSignalSpy totals(&panel, &TTaskPanel::totalChanged);
         module->EventTable->setValue(QStringLiteral("Status"), QStringLiteral("Completed"));
         module->EventTable->post();
+        panel.waitForCounts();
         QCOMPARE(panel.count(TaskKind::Kind::DelayedEvents), 0);
         QVERIFY(!totals.isEmpty());
         QCOMPARE(delayed->childCount(), 0);
@@ -269,6 +282,36 @@ private slots:
         QVERIFY(!limited.kindItem(TaskKind::Kind::RequestsAwaitingFirstApproval));
         QCOMPARE(limited.tree()->topLevelItemCount(), 1);
         QVERIFY(limited.kindItem(TaskKind::Kind::DelayedEvents));
+        limited.waitForCounts();
+    }
+
+    // Refreshes that come while the counts are read read once more, with what is stored by then;
+    // a database that cannot be reached is said on the panel, without a message box.
+    void backgroundCountsFollowTheLastRefreshAndSayWhenTheyFail() {
+        const SignedInUser user = userWith(QStringLiteral("T"), QStringLiteral("Update"));
+        module = std::make_unique<TTrainingDataModule>(db(), conn->dialect(), user, messages, prompt);
+        module->setReadingConnections(TrainingDatabase::factory(testDb->settingsPath()));
+        TTaskPanel panel(module.get(), user);
+        QSignalSpy totals(&panel, &TTaskPanel::totalChanged);
+        const QDate today = QDate::currentDate();
+        for (int n = 1; n <= 5; ++n) {
+            addEvent(QStringLiteral("D%1").arg(n), today.addDays(-3), today.addDays(-2), QStringLiteral("I1"),
+                     QStringLiteral("Delayed"));
+            panel.reload();
+        }
+        panel.waitForCounts();
+        QCOMPARE(panel.count(TaskKind::Kind::DelayedEvents), 5);
+        QVERIFY2(totals.size() <= 3, qPrintable(QString::number(totals.size()))); // not once per refresh
+
+        module->setReadingConnections([](const QString&) -> std::unique_ptr<QueryConnection> {
+            throw DatabaseError(QStringLiteral("the server is away"));
+        });
+        TTaskPanel unreachable(module.get(), user);
+        unreachable.show();
+        unreachable.waitForCounts();
+        QCOMPARE(unreachable.findChild<QLabel*>(QStringLiteral("TaskSummary"))->text(),
+                 QStringLiteral("The tasks cannot be counted: the server is away"));
+        QCOMPARE(unreachable.count(TaskKind::Kind::DelayedEvents), -1);
     }
 };
 

@@ -156,6 +156,7 @@ private slots:
                         ->toPlainText()
                         .contains(QStringLiteral("Our own page")));
         if (auto* live = qobject_cast<TTaskPanel*>(tasks)) {
+            live->waitForCounts();
             QVERIFY(live->total() > 0); // the demo data has work waiting
             QCOMPARE(form.dock(TMainForm::Panel::Tasks)->windowTitle(),
                      QStringLiteral("Tasks (%1)").arg(live->total()));
@@ -535,8 +536,9 @@ private slots:
         QCOMPARE(status("ZZ-LATE"), QStringLiteral("Delayed"));
         QCOMPARE(status("ZZ-TODAY"), QStringLiteral("Planned"));
         // The task list counts the events just delayed, not what it read before the update.
-        const auto* tasks = window->findChild<TTaskPanel*>();
+        auto* tasks = window->findChild<TTaskPanel*>();
         QVERIFY(tasks);
+        tasks->waitForCounts();
         const int delayed =
             Sql::scalar(conn->database(),
                         QStringLiteral("SELECT COUNT(*) FROM dbo.TrainingEvent WHERE Status = ?"),
