@@ -114,11 +114,13 @@ void ChangeHistory::recordDeletesWhere(const QString& table, const QString& colu
 // All rows of the changes go in a few multi-row statements: a post costs about one statement
 // more, not one per column.
 void ChangeHistory::write(const std::vector<RowChange>& changes) {
-    const QVariant when =
-        ColumnValues::normalized(*TableCatalogue::get(Table).column(QStringLiteral("ChangedAt")), [] {
-            const QDateTime utc = QDateTime::currentDateTimeUtc();
-            return QDateTime(utc.date(), utc.time());
-        }());
+    const QVariant when = dialect_.boundMoment(
+        ColumnValues::normalized(*TableCatalogue::get(Table).column(QStringLiteral("ChangedAt")),
+                                 [] {
+                                     const QDateTime utc = QDateTime::currentDateTimeUtc();
+                                     return QDateTime(utc.date(), utc.time());
+                                 }())
+            .toDateTime());
     std::vector<QVariantList> rows;
     for (const RowChange& change : changes) {
         const QString table = change.table ? change.table->name : QString();
@@ -137,13 +139,27 @@ void ChangeHistory::write(const std::vector<RowChange>& changes) {
     }
     for (size_t start = 0; start < rows.size(); start += RowsPerStatement) {
         const size_t end = std::min(rows.size(), start + RowsPerStatement);
-        QSqlQuery oneOff;
-        QSqlQuery& query = bulkRuns_ > 0 ? preparedInsert(int(end - start))
-                                         : (oneOff = Sql::prepare(db_, insertText(int(end - start))));
+        if (bulkRuns_ == 0) {
+            QSqlQuery query = Sql::prepare(db_, insertText(int(end - start)));
+            for (size_t i = start; i < end; ++i)
+                for (const QVariant& v : rows[i])
+                    query.addBindValue(v);
+            Sql::exec(query);
+            continue;
+        }
+        PreparedInsert& insert = preparedInsert(int(end - start));
+        int position = 0;
         for (size_t i = start; i < end; ++i)
-            for (const QVariant& v : rows[i])
-                query.addBindValue(v);
-        Sql::exec(query);
+            for (const QVariant& v : rows[i]) {
+                QVariant& last = insert.bound[size_t(position)];
+                // Null and empty texts compare equal as QVariants; the database tells them apart.
+                if (v.typeId() != last.typeId() || v.isNull() != last.isNull() || v != last) {
+                    insert.query.bindValue(position, v);
+                    last = v;
+                }
+                ++position;
+            }
+        Sql::exec(insert.query);
     }
 }
 
@@ -157,10 +173,15 @@ QString ChangeHistory::insertText(int rows) const {
 }
 
 // While a bulk run lasts, the insert of each number of rows is prepared once.
-QSqlQuery& ChangeHistory::preparedInsert(int rows) {
+ChangeHistory::PreparedInsert& ChangeHistory::preparedInsert(int rows) {
     auto prepared = preparedInserts_.find(rows);
-    if (prepared == preparedInserts_.end())
-        prepared = preparedInserts_.emplace(rows, Sql::prepare(db_, insertText(rows))).first;
+    if (prepared == preparedInserts_.end()) {
+        // Bound values are QVariant() at first, which no written value is (a NULL is a typed
+        // null text), so each is bound the first time.
+        PreparedInsert insert{Sql::prepare(db_, insertText(rows)),
+                              std::vector<QVariant>(size_t(rows * Columns.size()))};
+        prepared = preparedInserts_.emplace(rows, std::move(insert)).first;
+    }
     return prepared->second;
 }
 

@@ -62,7 +62,14 @@ public:
 private:
     void write(const std::vector<RowChange>& changes);
     QString insertText(int rows) const;
-    QSqlQuery& preparedInsert(int rows);
+    // An insert prepared for a bulk run, with the values bound to it last: a value that is the
+    // same as the last time (the time, the user, the table, mostly the column) is not bound
+    // again, which is most of the binding's cost.
+    struct PreparedInsert {
+        QSqlQuery query;
+        std::vector<QVariant> bound;
+    };
+    PreparedInsert& preparedInsert(int rows);
 
     QSqlDatabase db_;
     const SqlDialect& dialect_;
@@ -71,5 +78,5 @@ private:
     QString unavailable_;
     // While a bulk run lasts, the insert of each number of rows is prepared once.
     int bulkRuns_ = 0;
-    std::map<int, QSqlQuery> preparedInserts_;
+    std::map<int, PreparedInsert> preparedInserts_;
 };

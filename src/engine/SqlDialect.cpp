@@ -321,3 +321,9 @@ QString SqlDialect::monthOf(const QString& expression) const {
     }
     return QStringLiteral("DATEPART(month, %1)").arg(expression);
 }
+
+QVariant SqlDialect::boundMoment(const QDateTime& moment) const {
+    if (backend_ == Backend::Sqlite && moment.isValid())
+        return moment.toString(Qt::ISODateWithMs);
+    return moment;
+}

@@ -2,8 +2,10 @@
 
 #include "engine/TableCatalogue.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 enum class Backend { Sqlite, PostgreSql, SqlServer };
 
@@ -62,6 +64,11 @@ public:
 
     // A query with one bound parameter (the table name) that returns a row when the table exists.
     QString tableExistsQuery() const;
+
+    // A moment as it is bound to a statement that writes it many times: SQLite stores the text
+    // QtSql would make of it (ISO 8601 with milliseconds), made here once instead of at every
+    // execution; the servers take the QDateTime.
+    QVariant boundMoment(const QDateTime& moment) const;
 
 private:
     explicit SqlDialect(Backend backend) : backend_(backend) {}

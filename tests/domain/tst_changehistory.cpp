@@ -101,6 +101,43 @@ private slots:
             0);
     }
 
+    // A bulk run (an import) keeps its statements prepared and binds only what changed from the
+    // last row: it records exactly what the same posts one by one record, whatever the rows'
+    // shapes (fewer filled columns, a repeated value, a value then none).
+    void aBulkRunRecordsWhatSinglePostsRecord() {
+        const QList<QStringList> rows{{"Ann", "Cork", "first note"},
+                                      {"Bob", "", ""},
+                                      {"Bob", "Cork", "first note"},
+                                      {"Cy", "Sligo", ""},
+                                      {"Dee", "Sligo", "last"}};
+        auto dm = module();
+        DataSet& employees = *dm->EmployeeTable;
+        employees.open();
+        const auto store = [&](const QString& prefix) {
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                employees.append();
+                employees.setValue(QStringLiteral("EmployeeNo"), prefix + QString::number(r));
+                employees.setValue(QStringLiteral("FullName"), rows[r][0]);
+                employees.setValue(QStringLiteral("City"), rows[r][1]);
+                employees.setValue(QStringLiteral("Notes"), rows[r][2]);
+                employees.post();
+            }
+        };
+        store(QStringLiteral("P"));
+        const QStringList single = history();
+        {
+            const DataSet::BulkAppend bulk(employees);
+            store(QStringLiteral("Q"));
+        }
+        QStringList bulk = history().mid(single.size());
+        bulk.replaceInStrings(QStringLiteral(" Q"), QStringLiteral(" P"));
+        bulk.replaceInStrings(QStringLiteral(">Q"), QStringLiteral(">P"));
+        QCOMPARE(bulk, single);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM dbo.ChangeHistory WHERE ChangedAt IS NULL"))
+                     .toInt(),
+                 0);
+    }
+
     void aRefusedPostRecordsNothing() {
         Sql::run(db(),
                  QStringLiteral("INSERT INTO dbo.TrainingEvent (EventNo, CourseCode, InstructorCode) VALUES "
