@@ -118,7 +118,9 @@ int main(int argc, char* argv[]) {
             loop.quit();
         });
         timer.start();
-        streamer.start(statement, SearchStatements::resultColumns(page));
+        // What the search page sends (WorkingQuery); the references run the page's SQL as it stands.
+        streamer.start(SearchStatements::forReading(statement, target.backend()),
+                       SearchStatements::resultColumns(page));
         loop.exec();
         rows.squeeze();
         const double fullMs = timer.nsecsElapsed() / 1e6;

@@ -71,7 +71,7 @@ WorkingQuery* TTrainingDataModule::workingQuery(SearchStatements::Page page) con
 void TTrainingDataModule::setReadingConnections(const ConnectionFactory& connections) {
     readingConnections_ = connections;
     for (WorkingQuery* query : {RequestQuery, EventQuery, ScoreQuery, CourseQuery, EmployeeQuery})
-        query->setConnections(connections);
+        query->setConnections(connections, dialect_.backend());
 }
 
 DataSet* TTrainingDataModule::makeDataSet(const QString& name, const QString& table) {

@@ -47,7 +47,8 @@ void WorkingQuery::open(const QStringList& boxTexts) {
     });
     reading_ = true;
     emit opened(rows_);
-    streamer_->start(statement_, SearchStatements::resultColumns(page_));
+    streamer_->start(SearchStatements::forReading(statement_, backend_),
+                     SearchStatements::resultColumns(page_));
 }
 
 void WorkingQuery::stop() {

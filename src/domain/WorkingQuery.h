@@ -26,7 +26,11 @@ public:
     QString name() const { return definition().queryName; }
 
     // Where the reading connections come from; a query without them cannot be opened.
-    void setConnections(ConnectionFactory connections) { connections_ = std::move(connections); }
+    // The backend is the one they connect to.
+    void setConnections(ConnectionFactory connections, Backend backend) {
+        connections_ = std::move(connections);
+        backend_ = backend;
+    }
 
     bool isOpen() const { return rows_ != nullptr; }
     bool isReading() const { return reading_; }
@@ -54,6 +58,7 @@ signals:
 private:
     SearchStatements::Page page_;
     ConnectionFactory connections_;
+    Backend backend_ = Backend::Sqlite;
     QueryStreamer* streamer_ = nullptr;
     BoundStatement statement_;
     std::shared_ptr<ResultStore> rows_;

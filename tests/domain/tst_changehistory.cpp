@@ -133,7 +133,8 @@ private slots:
         bulk.replaceInStrings(QStringLiteral(" Q"), QStringLiteral(" P"));
         bulk.replaceInStrings(QStringLiteral(">Q"), QStringLiteral(">P"));
         QCOMPARE(bulk, single);
-        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM dbo.ChangeHistory WHERE ChangedAt IS NULL"))
+        QCOMPARE(Sql::scalar(db(),
+                             QStringLiteral("SELECT COUNT(*) FROM dbo.ChangeHistory WHERE ChangedAt IS NULL"))
                      .toInt(),
                  0);
     }

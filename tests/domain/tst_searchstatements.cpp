@@ -260,6 +260,48 @@ private slots:
         QVERIFY(!query.isOpen());
     }
 
+    // What is sent to PostgreSQL to read (a DISTINCT as a GROUP BY of every column) reads the
+    // same rows in the same order as the page's statement; it is plain SQL, so it is tried on
+    // every backend. Other backends get the statement as it stands.
+    void theStatementAsReadFindsTheSameRows() {
+        SKILLORY_REQUIRE_BACKEND();
+        DemoModule demo;
+        const QSqlDatabase db = demo.conn->database();
+        const auto rowsOf = [&](const QString& text, const QString& keyField, QStringList& keys) {
+            QSqlQuery query = Sql::prepare(db, text);
+            Sql::exec(query);
+            QStringList rows;
+            keys.clear();
+            while (query.next()) {
+                QStringList values;
+                for (int c = 0; c < query.record().count(); ++c)
+                    values << (query.isNull(c) ? QStringLiteral("<null>") : query.value(c).toString());
+                rows << values.join(QLatin1Char('|'));
+                keys << query.value(query.record().indexOf(keyField)).toString();
+            }
+            rows.sort();
+            return rows;
+        };
+        int grouped = 0;
+        for (Page page : SearchStatements::pages()) {
+            const auto& d = SearchStatements::definition(page);
+            const BoundStatement statement = SearchStatements::build(page, filled(page, QString()));
+            QCOMPARE(SearchStatements::forReading(statement, Backend::Sqlite).text, statement.text);
+            const BoundStatement read = SearchStatements::forReading(statement, Backend::PostgreSql);
+            if (read.text == statement.text)
+                continue;
+            ++grouped;
+            QVERIFY2(read.text.contains(QStringLiteral("GROUP BY 1, 2")), qPrintable(read.text));
+            QStringList keys;
+            QStringList readKeys;
+            const QStringList rows = rowsOf(statement.text, d.keyField, keys);
+            QVERIFY2(rows.size() > 1, qPrintable(d.queryName));
+            QCOMPARE(rowsOf(read.text, d.keyField, readKeys), rows);
+            QCOMPARE(readKeys, keys); // ordered by the key
+        }
+        QCOMPARE(grouped, 3); // events, scores, courses
+    }
+
     // Each result holds the fields of its page under their names, and each row leads back to
     // its record.
     void resultsCarryTheirFieldsAndLeadBack() {
