@@ -119,7 +119,7 @@ int main(int argc, char* argv[]) {
         });
         timer.start();
         // What the search page sends (WorkingQuery); the references run the page's SQL as it stands.
-        streamer.start(SearchStatements::forReading(statement, target.backend()),
+        streamer.start(SearchStatements::forReading(page, statement, target.backend()),
                        SearchStatements::resultColumns(page));
         loop.exec();
         rows.squeeze();

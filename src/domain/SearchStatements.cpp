@@ -355,37 +355,16 @@ BoundStatement build(Page page, const QStringList& boxTexts) {
     return {statement.join(QStringLiteral("\r\n")), values};
 }
 
-namespace {
-
-// How many columns the select list names: its commas outside parentheses, plus one.
-int selectedColumns(const QString& text, qsizetype from, qsizetype to) {
-    int columns = 1;
-    int depth = 0;
-    for (qsizetype i = from; i < to; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (c == QLatin1Char(',') && depth == 0)
-            ++columns;
-    }
-    return columns;
-}
-
-} // namespace
-
-BoundStatement forReading(const BoundStatement& statement, Backend backend) {
+BoundStatement forReading(Page page, const BoundStatement& statement, Backend backend) {
     static const QString distinct = QStringLiteral("SELECT DISTINCT ");
-    static const QString from = QStringLiteral("\r\nFROM ");
     static const QString order = QStringLiteral("\r\nORDER BY ");
     const QString& text = statement.text;
-    const qsizetype fromAt = text.indexOf(from);
     const qsizetype orderAt = text.lastIndexOf(order);
-    if (backend != Backend::PostgreSql || !text.startsWith(distinct) || fromAt < 0 || orderAt < fromAt)
+    if (backend != Backend::PostgreSql || !text.startsWith(distinct) || orderAt < 0)
         return statement;
+    // The select list names the page's fields, one column each.
     QStringList positions;
-    for (int column = 1; column <= selectedColumns(text, distinct.size(), fromAt); ++column)
+    for (size_t column = 1; column <= definition(page).fields.size(); ++column)
         positions << QString::number(column);
     QString grouped = QStringLiteral("SELECT ") + text.mid(distinct.size(), orderAt - distinct.size());
     grouped += QStringLiteral("\r\nGROUP BY ") + positions.join(QStringLiteral(", ")) + text.mid(orderAt);

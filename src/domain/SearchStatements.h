@@ -63,6 +63,6 @@ BoundStatement build(Page page, const QStringList& boxTexts);
 // DISTINCT only after sorting every row, but a GROUP BY from rows already in the ORDER BY's
 // order, so the first rows of a large result come at once (30 ms instead of 3 s for the scores
 // of a million trainee rows) and the whole result a little later.
-BoundStatement forReading(const BoundStatement& statement, Backend backend);
+BoundStatement forReading(Page page, const BoundStatement& statement, Backend backend);
 
 } // namespace SearchStatements

@@ -47,7 +47,7 @@ void WorkingQuery::open(const QStringList& boxTexts) {
     });
     reading_ = true;
     emit opened(rows_);
-    streamer_->start(SearchStatements::forReading(statement_, backend_),
+    streamer_->start(SearchStatements::forReading(page_, statement_, backend_),
                      SearchStatements::resultColumns(page_));
 }
 

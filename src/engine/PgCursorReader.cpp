@@ -279,9 +279,10 @@ ReadOutcome PgCursorReader::read(const QSqlDatabase& db, const BoundStatement& s
     PGconn* connection = DriverHandles::postgres(db);
     if (!connection)
         return ReadOutcome::NotApplicable;
-    // A DISTINCT result is sorted or hashed whole before its first row leaves, whatever the plan;
-    // a cursor would only forgo the parallel plan the server finds for it (seconds instead of
-    // under one on a large result).
+    // A cursor gets no parallel plan, and outside one PostgreSQL 15 sorts or hashes a DISTINCT
+    // result whole before its first row leaves: a cursor would only forgo the parallel plan the
+    // server finds for it (seconds instead of under one on a large result). The search pages send
+    // theirs as a GROUP BY (SearchStatements::forReading), which a cursor starts from rows in order.
     const bool distinct =
         statement.text.trimmed().startsWith(QLatin1String("SELECT DISTINCT"), Qt::CaseInsensitive);
     return distinct ? readRowByRow(connection, statement, delivery, stop)

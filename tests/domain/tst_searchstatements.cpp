@@ -286,8 +286,8 @@ private slots:
         for (Page page : SearchStatements::pages()) {
             const auto& d = SearchStatements::definition(page);
             const BoundStatement statement = SearchStatements::build(page, filled(page, QString()));
-            QCOMPARE(SearchStatements::forReading(statement, Backend::Sqlite).text, statement.text);
-            const BoundStatement read = SearchStatements::forReading(statement, Backend::PostgreSql);
+            QCOMPARE(SearchStatements::forReading(page, statement, Backend::Sqlite).text, statement.text);
+            const BoundStatement read = SearchStatements::forReading(page, statement, Backend::PostgreSql);
             if (read.text == statement.text)
                 continue;
             ++grouped;
